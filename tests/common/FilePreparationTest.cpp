@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // Lines as the collectors write them: card, date yyyymmdd, time hhmmss, key.
@@ -24,9 +26,10 @@ protected:
         return path;
     }
 
-    static QByteArray Read(const QString& path) {
+    // As std::string, so that a failure prints the text rather than its bytes one by one.
+    static std::string Read(const QString& path) {
         QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<missing>";
     }
 
     QTemporaryDir dir;
@@ -48,6 +51,29 @@ TEST_F(FilePreparationTest, SortsLinesByTimeKeepingEqualTimesInFileOrder) {
                           "00003 20240105 170000 2\n");
 }
 
+TEST_F(FilePreparationTest, KeepsFileOrderAmongManyLinesOfEqualTime) {
+    auto line = [](int card, int hour) {
+        return QStringLiteral("%1 20240105 %20000 1\n")
+            .arg(card, 5, 10, QLatin1Char('0'))
+            .arg(hour, 2, 10, QLatin1Char('0'))
+            .toLatin1();
+    };
+    const int kLines = 200;
+    const int kHours = 3;
+    QByteArray input;
+    for (int card = 0; card < kLines; ++card)
+        input += line(card, (card * 7) % kHours);
+    QByteArray expected;
+    for (int hour = 0; hour < kHours; ++hour)
+        for (int card = 0; card < kLines; ++card)
+            if ((card * 7) % kHours == hour)
+                expected += line(card, hour);
+
+    const QString path = Write("veri.txt", input);
+    ASSERT_TRUE(pOrders(path, kCollectorLayout).ok);
+    EXPECT_EQ(Read(path), expected.toStdString());
+}
+
 TEST_F(FilePreparationTest, KeepsTheBytesAndLineEndOfEveryLine) {
     // Windows-1254 bytes (İ, ş) must come through untouched; a last line without a line end
     // gets the file's line end when it moves up.
@@ -55,9 +81,9 @@ TEST_F(FilePreparationTest, KeepsTheBytesAndLineEndOfEveryLine) {
                                            "00001 20240105 080000 1\n"
                                            "00003 20240105 070000 \xDD");
     ASSERT_TRUE(pOrders(path, kCollectorLayout).ok);
-    EXPECT_EQ(Read(path), QByteArray("00003 20240105 070000 \xDD\r\n"
-                                     "00001 20240105 080000 1\n"
-                                     "00002 20240105 090000 \xDD\xFE\r\n"));
+    EXPECT_EQ(Read(path), "00003 20240105 070000 \xDD\r\n"
+                          "00001 20240105 080000 1\n"
+                          "00002 20240105 090000 \xDD\xFE\r\n");
 }
 
 TEST_F(FilePreparationTest, ReadsTheTimeFromTheConfiguredPositions) {
@@ -87,7 +113,7 @@ TEST_F(FilePreparationTest, ReadsTheTimeFromTheConfiguredPositions) {
     for (const Case& c : cases) {
         const QString path = Write(QString::fromLatin1(c.name), c.input);
         ASSERT_TRUE(pOrders(path, c.positions).ok) << c.name;
-        EXPECT_EQ(Read(path), c.sorted) << c.name;
+        EXPECT_EQ(Read(path), c.sorted.toStdString()) << c.name;
     }
 }
 
@@ -135,7 +161,7 @@ TEST_F(FilePreparationTest, RefusesWhatItCannotSortAndLeavesTheFileAlone) {
         const PrepResult result = pOrders(path, positions);
         EXPECT_FALSE(result.ok);
         EXPECT_FALSE(result.message.isEmpty());
-        EXPECT_EQ(Read(path), original);
+        EXPECT_EQ(Read(path), original.toStdString());
     }
     const PrepResult missing = pOrders(dir.filePath("yok.txt"), kCollectorLayout);
     EXPECT_FALSE(missing.ok);
