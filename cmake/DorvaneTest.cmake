@@ -1,0 +1,17 @@
+# dorvane_add_test(NAME name LABEL unit|db|gui SOURCES ... LIBS ...)
+# Registers a GoogleTest executable with CTest. gui tests run headless.
+# A test that cannot run exits with 77, which CTest reports as skipped.
+function(dorvane_add_test)
+  cmake_parse_arguments(T "" "NAME;LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testsupport GTest::gtest)
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set(env "DORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(T_LABEL STREQUAL "gui")
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES LABELS ${T_LABEL} SKIP_RETURN_CODE 77
+                       ENVIRONMENT "${env}" TIMEOUT 600)
+endfunction()

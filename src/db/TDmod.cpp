@@ -1,0 +1,754 @@
+#include "db/TDmod.h"
+
+#include "db/FirebirdEnvironment.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <firebird/Interface.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+using namespace Firebird;
+
+namespace db {
+
+namespace {
+
+constexpr unsigned kDialect = 1;
+constexpr unsigned kCharsetUtf8 = 4;
+const QDate kFirebirdEpoch(1858, 11, 17);
+
+IMaster* master() {
+    static IMaster* m = [] {
+        PrepareFirebirdEnvironment();
+        return fb_get_master_interface();
+    }();
+    return m;
+}
+
+QString statusText(IStatus* status) {
+    char buf[2048];
+    master()->getUtilInterface()->formatStatus(buf, sizeof buf, status);
+    return QString::fromUtf8(buf).trimmed();
+}
+
+// Runs a client call and turns its failure into a DbError with the server's words.
+template <typename F> auto guarded(F&& call) {
+    IStatus* raw = master()->getStatus();
+    ThrowStatusWrapper status(raw);
+    try {
+        if constexpr (std::is_void_v<decltype(call(&status))>) {
+            call(&status);
+            raw->dispose();
+        } else {
+            auto result = call(&status);
+            raw->dispose();
+            return result;
+        }
+    } catch (const FbException& e) {
+        const QString text = statusText(e.getStatus());
+        raw->dispose();
+        throw DbError(text);
+    }
+}
+
+template <typename T> void releaseRef(T*& p) {
+    if (p) {
+        p->release();
+        p = nullptr;
+    }
+}
+
+QByteArray buildTpb() {
+    return guarded([](ThrowStatusWrapper* st) {
+        IXpbBuilder* tpb =
+            master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(st, isc_tpb_write);
+        tpb->insertTag(st, isc_tpb_read_committed);
+        tpb->insertTag(st, isc_tpb_rec_version);
+        tpb->insertTag(st, isc_tpb_wait);
+        tpb->insertInt(st, isc_tpb_lock_timeout, 30);
+        QByteArray out(reinterpret_cast<const char*>(tpb->getBuffer(st)),
+                       int(tpb->getBufferLength(st)));
+        tpb->dispose();
+        return out;
+    });
+}
+
+} // namespace
+
+bool isPlainIdentifier(const QString& name) {
+    static const QRegularExpression re("^[A-Za-z_][A-Za-z0-9_$]{0,62}$");
+    return re.match(name).hasMatch();
+}
+
+// ---------------------------------------------------------------- connection
+
+class Connection {
+public:
+    QString database;
+    IProvider* provider = nullptr;
+    IAttachment* attachment = nullptr;
+
+    ~Connection() { close(); }
+
+    void close() {
+        if (attachment) {
+            try {
+                guarded([&](ThrowStatusWrapper* st) { attachment->detach(st); });
+                attachment = nullptr;
+            } catch (const DbError&) {
+                releaseRef(attachment);
+            }
+        }
+        releaseRef(provider);
+    }
+};
+
+namespace {
+
+QByteArray attachParameters(bool create) {
+    return guarded([&](ThrowStatusWrapper* st) {
+        IXpbBuilder* dpb =
+            master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+        const DatabaseAccount account = DatabaseAccountSettings();
+        dpb->insertString(st, isc_dpb_user_name, account.user.toUtf8().constData());
+        if (!account.password.isEmpty())
+            dpb->insertString(st, isc_dpb_password, account.password.toUtf8().constData());
+        dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertInt(st, isc_dpb_sql_dialect, int(kDialect));
+        if (create) {
+            dpb->insertInt(st, isc_dpb_page_size, 8192);
+            dpb->insertString(st, isc_dpb_set_db_charset, "WIN1254");
+            dpb->insertInt(st, isc_dpb_set_db_sql_dialect, int(kDialect));
+        }
+        QByteArray out(reinterpret_cast<const char*>(dpb->getBuffer(st)),
+                       int(dpb->getBufferLength(st)));
+        dpb->dispose();
+        return out;
+    });
+}
+
+bool isRemote(const QString& database) {
+    // "server:path" or "server/port:path"; a single drive letter is a Windows path.
+    const int colon = database.indexOf(':');
+    return colon > 1 && !database.startsWith('/');
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- parameters
+
+namespace {
+
+struct InputMessage {
+    IMessageMetadata* meta = nullptr;
+    std::vector<unsigned char> buffer;
+    ~InputMessage() { releaseRef(meta); }
+};
+
+unsigned typeFor(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return SQL_VARYING;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::Long:
+        return SQL_INT64;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return SQL_DOUBLE;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return SQL_TIMESTAMP;
+    case QMetaType::QByteArray:
+        return SQL_BLOB;
+    default:
+        throw DbError(QStringLiteral("Desteklenmeyen parametre türü: %1").arg(v.typeName()));
+    }
+}
+
+ISC_TIMESTAMP toTimestamp(const QVariant& v) {
+    ISC_TIMESTAMP ts{};
+    if (v.typeId() == QMetaType::QDate) {
+        ts.timestamp_date = ISC_DATE(kFirebirdEpoch.daysTo(v.toDate()));
+    } else {
+        const QDateTime dt = v.toDateTime();
+        ts.timestamp_date = ISC_DATE(kFirebirdEpoch.daysTo(dt.date()));
+        ts.timestamp_time = ISC_TIME(qint64(dt.time().msecsSinceStartOfDay()) * 10);
+    }
+    return ts;
+}
+
+void buildInput(IAttachment* att, ITransaction* tra, IStatement* stmt, const Params& params,
+                InputMessage& msg) {
+    guarded([&](ThrowStatusWrapper* st) {
+        IMessageMetadata* described = stmt->getInputMetadata(st);
+        const unsigned count = described->getCount(st);
+        if (count != unsigned(params.size())) {
+            described->release();
+            throw DbError(QStringLiteral("Parametre sayısı uyuşmuyor: %1 beklenirken %2 verildi")
+                              .arg(count)
+                              .arg(params.size()));
+        }
+        IMetadataBuilder* builder = described->getBuilder(st);
+        described->release();
+        std::vector<QByteArray> texts(count);
+        for (unsigned i = 0; i < count; ++i) {
+            const QVariant& v = params[int(i)];
+            if (v.isNull() || !v.isValid()) {
+                builder->setType(st, i, SQL_VARYING + 1);
+                builder->setLength(st, i, 1);
+                builder->setCharSet(st, i, kCharsetUtf8);
+                continue;
+            }
+            const unsigned type = typeFor(v);
+            builder->setType(st, i, type + 1);
+            builder->setScale(st, i, 0);
+            builder->setSubType(st, i, 0);
+            if (type == SQL_VARYING) {
+                texts[i] = v.toString().toUtf8();
+                builder->setLength(st, i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
+                builder->setCharSet(st, i, kCharsetUtf8);
+            } else if (type == SQL_TIMESTAMP) {
+                builder->setLength(st, i, sizeof(ISC_TIMESTAMP));
+            } else if (type == SQL_BLOB) {
+                builder->setLength(st, i, sizeof(ISC_QUAD));
+            } else {
+                builder->setLength(st, i, 8);
+            }
+        }
+        msg.meta = builder->getMetadata(st);
+        builder->release();
+        msg.buffer.assign(msg.meta->getMessageLength(st), 0);
+        unsigned char* buf = msg.buffer.data();
+        for (unsigned i = 0; i < count; ++i) {
+            const QVariant& v = params[int(i)];
+            auto* nullFlag = reinterpret_cast<short*>(buf + msg.meta->getNullOffset(st, i));
+            unsigned char* data = buf + msg.meta->getOffset(st, i);
+            if (v.isNull() || !v.isValid()) {
+                *nullFlag = -1;
+                continue;
+            }
+            *nullFlag = 0;
+            switch (typeFor(v)) {
+            case SQL_VARYING: {
+                const auto len = ISC_USHORT(texts[i].size());
+                std::memcpy(data, &len, sizeof len);
+                std::memcpy(data + sizeof len, texts[i].constData(), len);
+                break;
+            }
+            case SQL_INT64: {
+                const ISC_INT64 n =
+                    v.typeId() == QMetaType::Bool ? (v.toBool() ? -1 : 0) : v.toLongLong();
+                std::memcpy(data, &n, sizeof n);
+                break;
+            }
+            case SQL_DOUBLE: {
+                const double d = v.toDouble();
+                std::memcpy(data, &d, sizeof d);
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                const ISC_TIMESTAMP ts = toTimestamp(v);
+                std::memcpy(data, &ts, sizeof ts);
+                break;
+            }
+            case SQL_BLOB: {
+                ISC_QUAD id{};
+                IBlob* blob = att->createBlob(st, tra, &id, 0, nullptr);
+                const QByteArray bytes = v.toByteArray();
+                for (qsizetype pos = 0; pos < bytes.size(); pos += 32768) {
+                    const auto len = unsigned(std::min<qsizetype>(32768, bytes.size() - pos));
+                    blob->putSegment(st, len, bytes.constData() + pos);
+                }
+                blob->close(st);
+                std::memcpy(data, &id, sizeof id);
+                break;
+            }
+            }
+        }
+    });
+}
+
+// ---------------------------------------------------------------- results
+
+QVariant readBlob(ThrowStatusWrapper* st, IAttachment* att, ITransaction* tra, ISC_QUAD id,
+                  bool text) {
+    IBlob* blob = att->openBlob(st, tra, &id, 0, nullptr);
+    QByteArray bytes;
+    char chunk[32768];
+    for (;;) {
+        unsigned got = 0;
+        const int rc = blob->getSegment(st, sizeof chunk, chunk, &got);
+        if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT)
+            bytes.append(chunk, got);
+        else
+            break;
+    }
+    blob->close(st);
+    return text ? QVariant(QString::fromUtf8(bytes)) : QVariant(bytes);
+}
+
+QVariant scaled(qint64 n, int scale) {
+    if (scale >= 0)
+        return QVariant(n);
+    return QVariant(double(n) / std::pow(10.0, -scale));
+}
+
+QVariant readField(ThrowStatusWrapper* st, IAttachment* att, ITransaction* tra,
+                   IMessageMetadata* meta, const unsigned char* buf, unsigned i) {
+    if (*reinterpret_cast<const short*>(buf + meta->getNullOffset(st, i)))
+        return QVariant();
+    const unsigned char* data = buf + meta->getOffset(st, i);
+    const unsigned type = meta->getType(st, i) & ~1u;
+    const int scale = meta->getScale(st, i);
+    switch (type) {
+    case SQL_VARYING: {
+        ISC_USHORT len;
+        std::memcpy(&len, data, sizeof len);
+        return QString::fromUtf8(reinterpret_cast<const char*>(data + sizeof len), len);
+    }
+    case SQL_TEXT: {
+        const QString s =
+            QString::fromUtf8(reinterpret_cast<const char*>(data), meta->getLength(st, i));
+        qsizetype end = s.size();
+        while (end > 0 && s[end - 1] == ' ')
+            --end;
+        return s.left(end);
+    }
+    case SQL_SHORT: {
+        ISC_SHORT n;
+        std::memcpy(&n, data, sizeof n);
+        return scale ? scaled(n, scale) : QVariant(int(n));
+    }
+    case SQL_LONG: {
+        ISC_LONG n;
+        std::memcpy(&n, data, sizeof n);
+        return scale ? scaled(n, scale) : QVariant(int(n));
+    }
+    case SQL_INT64: {
+        ISC_INT64 n;
+        std::memcpy(&n, data, sizeof n);
+        return scaled(n, scale);
+    }
+    case SQL_FLOAT: {
+        float f;
+        std::memcpy(&f, data, sizeof f);
+        return double(f);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double d;
+        std::memcpy(&d, data, sizeof d);
+        return d;
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, data, sizeof ts);
+        const QDate date = kFirebirdEpoch.addDays(ts.timestamp_date);
+        if (ts.timestamp_time == 0)
+            return date;
+        return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ts.timestamp_time / 10)));
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE d;
+        std::memcpy(&d, data, sizeof d);
+        return kFirebirdEpoch.addDays(d);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME t;
+        std::memcpy(&t, data, sizeof t);
+        return QTime::fromMSecsSinceStartOfDay(int(t / 10));
+    }
+    case SQL_BOOLEAN:
+        return bool(*data);
+    case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, data, sizeof id);
+        return readBlob(st, att, tra, id, meta->getSubType(st, i) == 1);
+    }
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace
+
+int Rows::column(const QString& name) const {
+    return int(columns.indexOf(name.toUpper()));
+}
+
+QVariant Rows::value(int row, const QString& name) const {
+    const int c = column(name);
+    if (c < 0)
+        throw DbError(QStringLiteral("Sonuçta %1 sütunu yok").arg(name));
+    return data.at(row).at(c);
+}
+
+// ---------------------------------------------------------------- statement
+
+struct Statement::Impl {
+    IAttachment* att = nullptr;
+    ITransaction* tra = nullptr;
+    IStatement* stmt = nullptr;
+    IMessageMetadata* out = nullptr;
+    QString sql;
+
+    ~Impl() {
+        releaseRef(out);
+        if (stmt) {
+            try {
+                guarded([&](ThrowStatusWrapper* st) { stmt->free(st); });
+                stmt = nullptr;
+            } catch (const DbError&) {
+                releaseRef(stmt);
+            }
+        }
+    }
+
+    int exec(const Params& params) {
+        InputMessage in;
+        buildInput(att, tra, stmt, params, in);
+        return guarded([&](ThrowStatusWrapper* st) {
+            if (out && out->getCount(st) > 0) {
+                // EXECUTE PROCEDURE or RETURNING: one row of output
+                std::vector<unsigned char> outBuf(out->getMessageLength(st));
+                stmt->execute(st, tra, in.meta, in.buffer.data(), out, outBuf.data());
+            } else {
+                stmt->execute(st, tra, in.meta, in.buffer.data(), nullptr, nullptr);
+            }
+            return int(stmt->getAffectedRecords(st));
+        });
+    }
+
+    Rows select(const Params& params) {
+        InputMessage in;
+        buildInput(att, tra, stmt, params, in);
+        return guarded([&](ThrowStatusWrapper* st) {
+            Rows rows;
+            const unsigned count = out->getCount(st);
+            for (unsigned i = 0; i < count; ++i)
+                rows.columns << QString::fromUtf8(out->getAlias(st, i)).toUpper();
+            std::vector<unsigned char> buf(out->getMessageLength(st));
+            IResultSet* rs = stmt->openCursor(st, tra, in.meta, in.buffer.data(), out, 0);
+            try {
+                while (rs->fetchNext(st, buf.data()) == IStatus::RESULT_OK) {
+                    QVariantList row;
+                    row.reserve(count);
+                    for (unsigned i = 0; i < count; ++i)
+                        row << readField(st, att, tra, out, buf.data(), i);
+                    rows.data.push_back(std::move(row));
+                }
+                rs->close(st);
+            } catch (...) {
+                rs->release();
+                throw;
+            }
+            return rows;
+        });
+    }
+};
+
+Statement::Statement(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Statement::Statement(Statement&&) noexcept = default;
+Statement& Statement::operator=(Statement&&) noexcept = default;
+Statement::~Statement() = default;
+
+int Statement::exec(const Params& params) {
+    return d->exec(params);
+}
+
+Rows Statement::select(const Params& params) {
+    return d->select(params);
+}
+
+// ---------------------------------------------------------------- transaction
+
+struct Transaction::Impl {
+    IAttachment* att = nullptr;
+    ITransaction* tra = nullptr;
+
+    ~Impl() {
+        if (tra) {
+            try {
+                guarded([&](ThrowStatusWrapper* st) { tra->rollback(st); });
+                tra = nullptr;
+            } catch (const DbError&) {
+                releaseRef(tra);
+            }
+        }
+    }
+
+    void requireActive() const {
+        if (!tra)
+            throw DbError(QStringLiteral("İşlem (transaction) kapalı"));
+    }
+};
+
+Transaction::Transaction(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Transaction::Transaction(Transaction&&) noexcept = default;
+Transaction& Transaction::operator=(Transaction&&) noexcept = default;
+Transaction::~Transaction() = default;
+
+Statement Transaction::prepare(const QString& sql) {
+    d->requireActive();
+    auto impl = std::make_unique<Statement::Impl>();
+    impl->att = d->att;
+    impl->tra = d->tra;
+    impl->sql = sql;
+    const QByteArray text = sql.toUtf8();
+    guarded([&](ThrowStatusWrapper* st) {
+        impl->stmt = d->att->prepare(st, d->tra, unsigned(text.size()), text.constData(), kDialect,
+                                     IStatement::PREPARE_PREFETCH_METADATA);
+        impl->out = impl->stmt->getOutputMetadata(st);
+    });
+    return Statement(std::move(impl));
+}
+
+int Transaction::exec(const QString& sql, const Params& params) {
+    return prepare(sql).exec(params);
+}
+
+Rows Transaction::select(const QString& sql, const Params& params) {
+    return prepare(sql).select(params);
+}
+
+QVariant Transaction::scalar(const QString& sql, const Params& params) {
+    const Rows rows = select(sql, params);
+    if (rows.empty() || rows.columns.isEmpty())
+        return QVariant();
+    return rows.value(0, 0);
+}
+
+void Transaction::execDdl(const QString& sql) {
+    d->requireActive();
+    const QByteArray text = sql.toUtf8();
+    guarded([&](ThrowStatusWrapper* st) {
+        d->att->execute(st, d->tra, unsigned(text.size()), text.constData(), kDialect, nullptr,
+                        nullptr, nullptr, nullptr);
+    });
+}
+
+void Transaction::commit() {
+    d->requireActive();
+    guarded([&](ThrowStatusWrapper* st) { d->tra->commit(st); });
+    d->tra = nullptr;
+}
+
+void Transaction::rollback() {
+    if (!d->tra)
+        return;
+    guarded([&](ThrowStatusWrapper* st) { d->tra->rollback(st); });
+    d->tra = nullptr;
+}
+
+bool Transaction::active() const {
+    return d && d->tra;
+}
+
+// ---------------------------------------------------------------- module
+
+TDmod::TDmod() = default;
+TDmod::~TDmod() = default;
+
+void TDmod::connect(const QString& database) {
+    disconnect();
+    auto c = std::make_unique<Connection>();
+    c->database = database;
+    const QByteArray dpb = attachParameters(false);
+    const QByteArray path = database.toUtf8();
+    if (!isRemote(database) && !QFileInfo::exists(database))
+        throw DbError(QStringLiteral("Veri tabanı dosyası bulunamadı: %1").arg(database));
+    guarded([&](ThrowStatusWrapper* st) {
+        c->provider = master()->getDispatcher();
+        c->attachment =
+            c->provider->attachDatabase(st, path.constData(), unsigned(dpb.size()),
+                                        reinterpret_cast<const unsigned char*>(dpb.constData()));
+    });
+    conn = std::move(c);
+}
+
+void TDmod::disconnect() {
+    conn.reset();
+}
+
+bool TDmod::isConnected() const {
+    return conn && conn->attachment;
+}
+
+QString TDmod::database() const {
+    return conn ? conn->database : QString();
+}
+
+void TDmod::createDatabase(const QString& database) {
+    if (!isRemote(database) && QFileInfo::exists(database))
+        throw DbError(QStringLiteral("Veri tabanı zaten var: %1").arg(database));
+    const QByteArray dpb = attachParameters(true);
+    const QByteArray path = database.toUtf8();
+    guarded([&](ThrowStatusWrapper* st) {
+        IProvider* provider = master()->getDispatcher();
+        IAttachment* att =
+            provider->createDatabase(st, path.constData(), unsigned(dpb.size()),
+                                     reinterpret_cast<const unsigned char*>(dpb.constData()));
+        att->detach(st);
+        provider->release();
+    });
+}
+
+Transaction TDmod::begin() {
+    if (!isConnected())
+        throw DbError(QStringLiteral("Veri tabanı bağlantısı yok"));
+    static const QByteArray tpb = buildTpb();
+    auto impl = std::make_unique<Transaction::Impl>();
+    impl->att = conn->attachment;
+    guarded([&](ThrowStatusWrapper* st) {
+        impl->tra = conn->attachment->startTransaction(
+            st, unsigned(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
+    });
+    return Transaction(std::move(impl));
+}
+
+int TDmod::exec(const QString& sql, const Params& params) {
+    Transaction tr = begin();
+    const int n = tr.exec(sql, params);
+    tr.commit();
+    return n;
+}
+
+Rows TDmod::select(const QString& sql, const Params& params) {
+    Transaction tr = begin();
+    Rows rows = tr.select(sql, params);
+    tr.commit();
+    return rows;
+}
+
+QVariant TDmod::scalar(const QString& sql, const Params& params) {
+    Transaction tr = begin();
+    QVariant v = tr.scalar(sql, params);
+    tr.commit();
+    return v;
+}
+
+int TDmod::largestValue(const QString& sql, const Params& params) {
+    const QVariant v = scalar(sql, params);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+QString TDmod::nextRowNumber(const QString& table) {
+    Transaction tr = begin();
+    const int n = nextRowNumber(tr, table);
+    tr.commit();
+    return QString::number(n);
+}
+
+int TDmod::nextRowNumber(Transaction& tr, const QString& table) {
+    if (!isPlainIdentifier(table))
+        throw DbError(QStringLiteral("Geçersiz tablo adı: %1").arg(table));
+    const QVariant v = tr.scalar(QStringLiteral("Select Max(Sira) From %1").arg(table));
+    return (v.isNull() ? 0 : v.toInt()) + 1;
+}
+
+} // namespace db
+
+// ---------------------------------------------------------------- backup
+
+namespace db {
+
+namespace {
+
+QByteArray serviceParameters(unsigned kind,
+                             const std::function<void(ThrowStatusWrapper*, IXpbBuilder*)>& fill) {
+    return guarded([&](ThrowStatusWrapper* st) {
+        IXpbBuilder* spb = master()->getUtilInterface()->getXpbBuilder(st, kind, nullptr, 0);
+        fill(st, spb);
+        QByteArray out(reinterpret_cast<const char*>(spb->getBuffer(st)),
+                       int(spb->getBufferLength(st)));
+        spb->dispose();
+        return out;
+    });
+}
+
+void waitForService(ThrowStatusWrapper* st, IService* svc) {
+    const unsigned char items[] = {isc_info_svc_line};
+    std::vector<unsigned char> buf(16384);
+    for (;;) {
+        svc->query(st, 0, nullptr, sizeof items, items, unsigned(buf.size()), buf.data());
+        if (buf[0] != isc_info_svc_line)
+            return;
+        const unsigned len = unsigned(buf[1]) | (unsigned(buf[2]) << 8);
+        if (len == 0)
+            return;
+    }
+}
+
+} // namespace
+
+void BackupDatabase(const QString& database, const QString& backupFile) {
+    const bool remote = isRemote(database);
+    const int colon = database.indexOf(':');
+    const QByteArray service =
+        remote ? (database.left(colon) + ":service_mgr").toUtf8() : QByteArray("service_mgr");
+    const QByteArray dbPath = (remote ? database.mid(colon + 1) : database).toUtf8();
+    // A local backup is written aside and renamed, so a failed run keeps the older file.
+    const QString target = remote ? backupFile : backupFile + ".part";
+    const QByteArray file = target.toUtf8();
+    const DatabaseAccount account = DatabaseAccountSettings();
+
+    const QByteArray attach =
+        serviceParameters(IXpbBuilder::SPB_ATTACH, [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
+            b->insertString(st, isc_spb_user_name, account.user.toUtf8().constData());
+            if (!account.password.isEmpty())
+                b->insertString(st, isc_spb_password, account.password.toUtf8().constData());
+        });
+    const QByteArray start =
+        serviceParameters(IXpbBuilder::SPB_START, [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
+            b->insertTag(st, isc_action_svc_backup);
+            b->insertString(st, isc_spb_dbname, dbPath.constData());
+            b->insertString(st, isc_spb_bkp_file, file.constData());
+            b->insertInt(st, isc_spb_options, isc_spb_bkp_no_garbage_collect);
+            b->insertTag(st, isc_spb_verbose);
+        });
+    if (!remote)
+        QFile::remove(target);
+    guarded([&](ThrowStatusWrapper* st) {
+        IProvider* provider = master()->getDispatcher();
+        IService* svc = nullptr;
+        try {
+            svc = provider->attachServiceManager(
+                st, service.constData(), unsigned(attach.size()),
+                reinterpret_cast<const unsigned char*>(attach.constData()));
+            svc->start(st, unsigned(start.size()),
+                       reinterpret_cast<const unsigned char*>(start.constData()));
+            waitForService(st, svc);
+            svc->detach(st);
+            svc = nullptr;
+        } catch (...) {
+            releaseRef(svc);
+            provider->release();
+            throw;
+        }
+        provider->release();
+    });
+    if (!remote) {
+        if (!QFileInfo(target).isFile() || QFileInfo(target).size() == 0)
+            throw DbError(QStringLiteral("Yedek dosyası oluşturulamadı: %1").arg(backupFile));
+        QFile::remove(backupFile);
+        if (!QFile::rename(target, backupFile))
+            throw DbError(QStringLiteral("Yedek dosyası yazılamadı: %1").arg(backupFile));
+    }
+}
+
+} // namespace db

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+// The one way to the database. Every statement is prepared with parameters ("?");
+// values never become part of the SQL text. Dates are bound as QDate (stored at
+// midnight), texts as QString, whole numbers as int/qint64, amounts as double,
+// pictures as QByteArray; a null QVariant binds SQL NULL.
+
+namespace db {
+
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message)
+        : std::runtime_error(message.toStdString()), text(message) {}
+    QString text;
+};
+
+using Params = QVariantList;
+
+// The rows of one result, read completely. Column names are upper case.
+class Rows {
+public:
+    QStringList columns;
+    std::vector<QVariantList> data;
+
+    int size() const { return int(data.size()); }
+    bool empty() const { return data.empty(); }
+    int column(const QString& name) const;
+    QVariant value(int row, int col) const { return data.at(row).at(col); }
+    QVariant value(int row, const QString& name) const;
+};
+
+class Connection;
+class Transaction;
+
+// A statement prepared once inside a transaction and run many times.
+class Statement {
+public:
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+    ~Statement();
+
+    // Runs a statement without result rows; returns the number of rows it changed.
+    int exec(const Params& params = {});
+    Rows select(const Params& params = {});
+
+private:
+    friend class Transaction;
+    struct Impl;
+    explicit Statement(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+// A transaction that rolls back when it goes out of scope without commit().
+class Transaction {
+public:
+    Transaction(Transaction&&) noexcept;
+    Transaction& operator=(Transaction&&) noexcept;
+    ~Transaction();
+
+    int exec(const QString& sql, const Params& params = {});
+    Rows select(const QString& sql, const Params& params = {});
+    QVariant scalar(const QString& sql, const Params& params = {});
+    Statement prepare(const QString& sql);
+    // Runs statements written by the program itself (schema changes): no parameters.
+    void execDdl(const QString& sql);
+
+    void commit();
+    void rollback();
+    bool active() const;
+
+private:
+    friend class TDmod;
+    struct Impl;
+    explicit Transaction(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+class TDmod {
+public:
+    TDmod();
+    ~TDmod();
+    TDmod(const TDmod&) = delete;
+    TDmod& operator=(const TDmod&) = delete;
+
+    // A local file path opens the embedded engine; "server:path" a Firebird server.
+    void connect(const QString& database);
+    void disconnect();
+    bool isConnected() const;
+    QString database() const;
+
+    // Creates an empty database file (dialect 1, WIN1254). Refuses an existing file.
+    static void createDatabase(const QString& database);
+
+    Transaction begin();
+
+    // Each of these runs in a transaction of its own, committed at once.
+    int exec(const QString& sql, const Params& params = {});
+    Rows select(const QString& sql, const Params& params = {});
+    QVariant scalar(const QString& sql, const Params& params = {});
+
+    // "Select Max(column) From table ..." as an integer; an empty table gives 0.
+    int largestValue(const QString& sql, const Params& params = {});
+    // Largest SIRA of the table plus one, as text; "1" for an empty table.
+    QString nextRowNumber(const QString& table);
+    int nextRowNumber(Transaction& tr, const QString& table);
+
+private:
+    std::unique_ptr<Connection> conn;
+};
+
+// Online backup of a database ("path" or "server:path") through the services manager
+// into a file readable by gbak; waits until the file is complete and replaces an older one.
+void BackupDatabase(const QString& database, const QString& backupFile);
+
+// Table and column names that are built into SQL text must be plain identifiers.
+bool isPlainIdentifier(const QString& name);
+
+} // namespace db
+
+using TDmod = db::TDmod;

@@ -1,0 +1,51 @@
+#include "cli/Cli.h"
+
+#include "db/TDmod.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+void printUsage() {
+    QString text = "Kullanım: dorvane-cli KOMUT [seçenekler]\n\nKomutlar:\n";
+    for (const CliCommand& c : CliCommands())
+        text += QStringLiteral("  %1  %2\n").arg(c.name, -12).arg(c.summary);
+    text += "\nHer komutun seçenekleri için: dorvane-cli KOMUT --help";
+    PrintLine(text);
+}
+
+void printError(const QString& message) {
+    std::fputs(("dorvane-cli: " + message + "\n").toUtf8().constData(), stderr);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("dorvane-cli");
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2 || args[1] == "--help" || args[1] == "-h") {
+        printUsage();
+        return args.size() < 2 ? 2 : 0;
+    }
+    for (const CliCommand& c : CliCommands()) {
+        if (c.name != args[1])
+            continue;
+        try {
+            return c.run(args.mid(1));
+        } catch (const CliError& e) {
+            printError(e.message);
+        } catch (const db::DbError& e) {
+            printError(e.text);
+        } catch (const std::exception& e) {
+            printError(QString::fromUtf8(e.what()));
+        }
+        return 1;
+    }
+    printError(QStringLiteral("Bilinmeyen komut: %1").arg(args[1]));
+    printUsage();
+    return 2;
+}

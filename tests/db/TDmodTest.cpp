@@ -1,0 +1,162 @@
+#include "db/DatabaseSetup.h"
+#include "support/TestDatabase.h"
+
+#include <QDate>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using db::DbError;
+using db::Rows;
+
+namespace {
+
+QStringList columnsOf(TDmod& dm, const QString& table) {
+    const Rows rows = dm.select("select trim(rdb$field_name) from rdb$relation_fields "
+                                "where rdb$relation_name = ? order by rdb$field_position",
+                                {table.toUpper()});
+    QStringList names;
+    for (int r = 0; r < rows.size(); ++r)
+        names << rows.value(r, 0).toString();
+    return names;
+}
+
+} // namespace
+
+TEST(TDmodTest, NumberingStartsAtOneAndFollowsTheLargestValue) {
+    TestDatabase t;
+    EXPECT_EQ(t.dm().nextRowNumber("gircik"), "1");
+    EXPECT_EQ(t.dm().largestValue("Select Max(Kod) From bolum"), 0);
+
+    t.dm().exec("insert into gircik (sira, pkno) values (?, ?)", {41, "00007"});
+    t.dm().exec("insert into bolum (kod, ad) values (?, ?)", {9, "Üretim"});
+    EXPECT_EQ(t.dm().nextRowNumber("gircik"), "42");
+    EXPECT_EQ(t.dm().largestValue("Select Max(Kod) From bolum"), 9);
+    EXPECT_THROW(t.dm().nextRowNumber("gircik; drop table x"), DbError);
+}
+
+TEST(TDmodTest, ValuesRoundTripWithTheirTypes) {
+    TestDatabase t;
+    const QString name = "Şule \"Ç\" İğ'ı";
+    const QDate day(2026, 12, 14);
+    t.dm().exec("insert into kimlik (ps, pkno, ad, igtarih, maas, kulizin, resim) "
+                "values (?, ?, ?, ?, ?, ?, ?)",
+                {7, "00007", name, day, 12345.67, QVariant(), QByteArray("\x00\x01\xff", 3)});
+    const Rows rows = t.dm().select(
+        "select ad, igtarih, maas, kulizin, resim, ps from kimlik where pkno = ?", {"00007"});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.value(0, "AD").toString(), name);
+    EXPECT_EQ(rows.value(0, "IGTARIH").toDate(), day);
+    EXPECT_DOUBLE_EQ(rows.value(0, "MAAS").toDouble(), 12345.67);
+    EXPECT_TRUE(rows.value(0, "KULIZIN").isNull());
+    EXPECT_EQ(rows.value(0, "RESIM").toByteArray(), QByteArray("\x00\x01\xff", 3));
+    EXPECT_EQ(rows.value(0, "PS").toInt(), 7);
+}
+
+TEST(TDmodTest, DialectOneDateArithmeticGivesTheDayBefore) {
+    TestDatabase t;
+    t.dm().exec("insert into gircik (sira, pkno, gtarih) values (1, '1', ?)", {QDate(2026, 3, 1)});
+    const Rows rows = t.dm().select("select sira from gircik where gtarih = cast(? as date) - 1",
+                                    {QDate(2026, 3, 2)});
+    EXPECT_EQ(rows.size(), 1);
+}
+
+TEST(TDmodTest, TransactionRollsBackUnlessCommitted) {
+    TestDatabase t;
+    {
+        db::Transaction tr = t.dm().begin();
+        db::Statement insert = tr.prepare("insert into bolum (kod, ad) values (?, ?)");
+        for (int k = 1; k <= 3; ++k)
+            insert.exec({k, QString("Bölüm %1").arg(k)});
+        EXPECT_EQ(tr.scalar("select count(*) from bolum").toInt(), 3);
+    }
+    EXPECT_EQ(t.dm().scalar("select count(*) from bolum").toInt(), 0);
+
+    db::Transaction tr = t.dm().begin();
+    tr.exec("insert into bolum (kod, ad) values (1, 'A')");
+    tr.commit();
+    EXPECT_EQ(t.dm().scalar("select count(*) from bolum").toInt(), 1);
+}
+
+TEST(TDmodTest, TextOutsideTheCodePageIsRefusedWithAnError) {
+    TestDatabase t;
+    EXPECT_THROW(t.dm().exec("insert into bolum (kod, ad) values (1, ?)", {"Ω∑ 漢字"}), DbError);
+}
+
+TEST(TDmodTest, PayrollFieldColumnsAreAddedAndDroppedTogether) {
+    TestDatabase t;
+    {
+        db::Transaction tr = t.dm().begin();
+        db::AddPayrollFieldColumns(tr, 3);
+        tr.commit();
+    }
+    for (const QString& c : {"SAAT3", "DAKIKA3", "GUN3"})
+        EXPECT_TRUE(columnsOf(t.dm(), "PUANTAJ").contains(c)) << c.toStdString();
+    for (const QString& c : {"SAAT3", "GUN3", "UCRET3"})
+        EXPECT_TRUE(columnsOf(t.dm(), "UCRETLER").contains(c)) << c.toStdString();
+
+    // A change that fails at its last column leaves none of the first five behind.
+    {
+        db::Transaction tr = t.dm().begin();
+        tr.execDdl("Alter Table Puantaj Add Gun4 Smallint");
+        tr.commit();
+    }
+    {
+        db::Transaction tr = t.dm().begin();
+        EXPECT_THROW(db::AddPayrollFieldColumns(tr, 4), DbError);
+    }
+    EXPECT_FALSE(columnsOf(t.dm(), "PUANTAJ").contains("SAAT4"));
+    EXPECT_FALSE(columnsOf(t.dm(), "UCRETLER").contains("UCRET4"));
+    {
+        db::Transaction tr = t.dm().begin();
+        db::DropPayrollFieldColumns(tr, 3);
+        tr.commit();
+    }
+    EXPECT_FALSE(columnsOf(t.dm(), "PUANTAJ").contains("SAAT3"));
+    EXPECT_FALSE(columnsOf(t.dm(), "UCRETLER").contains("UCRET3"));
+}
+
+TEST(TDmodTest, SchemaHasReferenceRowsAndDatabaseAssignedKeys) {
+    TestDatabase t;
+    EXPECT_EQ(t.dm().scalar("select count(*) from yuvarla").toInt(), 1);
+    EXPECT_EQ(t.dm().scalar("select count(*) from gceza").toInt(), 1);
+    EXPECT_EQ(t.dm().scalar("select count(*) from ililce where pkod is not null").toInt(), 81);
+    EXPECT_EQ(t.dm().scalar("select ad from ililce where pkod = '34'").toString(), "İstanbul");
+
+    t.dm().exec("insert into avans (pkno, tarih, miktar, turkod) values ('1', ?, 10, 1)",
+                {QDate(2026, 1, 5)});
+    t.dm().exec("insert into avans (pkno, tarih, miktar, turkod) values ('1', ?, 20, 1)",
+                {QDate(2026, 1, 6)});
+    const Rows keys = t.dm().select("select kod from avans order by kod");
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_FALSE(keys.value(0, 0).isNull());
+    EXPECT_NE(keys.value(0, 0), keys.value(1, 0));
+}
+
+TEST(TDmodTest, TwoProcessesShareOneEmbeddedDatabase) {
+    TestDatabase t;
+    t.dm().exec("insert into bolum (kod, ad) values (1, 'Birinci')");
+    QProcess other;
+    other.start(SHARED_OPEN_HELPER, {t.path()});
+    ASSERT_TRUE(other.waitForFinished(60000));
+    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    EXPECT_EQ(other.readAllStandardOutput().trimmed(), "2");
+    EXPECT_EQ(t.dm().scalar("select ad from bolum where kod = 2").toString(), "İkinci süreç");
+}
+
+TEST(TDmodTest, BackupFileRestoresWithGbak) {
+    TestDatabase t;
+    t.dm().exec("insert into bolum (kod, ad) values (1, 'Yedeklenen Şube')");
+    const QString backup = t.folder() + "/Temp/_01012026.gbk";
+    db::BackupDatabase(t.path(), backup);
+    db::BackupDatabase(t.path(), backup); // a second backup of the day replaces the first
+
+    const QString restored = t.folder() + "/restored.gdb";
+    QProcess gbak;
+    gbak.start("gbak", {"-c", "-user", "SYSDBA", backup, restored});
+    ASSERT_TRUE(gbak.waitForFinished(120000));
+    ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
+    TDmod copy;
+    copy.connect(restored);
+    EXPECT_EQ(copy.scalar("select ad from bolum where kod = 1").toString(), "Yedeklenen Şube");
+}
