@@ -1,14 +1,14 @@
--- Schema of the Dorvane database (specification Part 1.1, Gatrova tables of Parts 11.1-11.3).
+-- Schema of the Dorvane database, with the tables of the break control program Gatrova.
 -- SQL dialect 1, default character set WIN1254: the program creates the database itself
 -- and then runs this file statement by statement.
 -- Format rules (the program splits the file itself): every statement ends with a semicolon at the
 -- end of a line, comments are whole lines starting with "--", no SET TERM, no COMMIT.
--- Columns are listed in the order Part 1.1 gives them. The per-payroll-field columns
+-- Columns are listed in their documented order. The per-payroll-field columns
 -- (SAATk, DAKIKAk, GUNk of PUANTAJ, SAATk, GUNk, UCRETk of UCRETLER) are not created here:
--- they are added and dropped with the BORDRO rows (Part 1.1, Algorithms).
+-- they are added and dropped with the BORDRO rows.
 
 -- ---------------------------------------------------------------------------
--- Terminal types and their line layouts (Part 2.1). TIP is unique.
+-- Terminal types and their line layouts. TIP is unique.
 -- ---------------------------------------------------------------------------
 CREATE TABLE SAAT (
   TIP VARCHAR(10) NOT NULL,
@@ -43,7 +43,7 @@ CREATE TABLE SAAT (
 );
 
 -- ---------------------------------------------------------------------------
--- Entry/exit pairs (Parts 2.2, 3.1). SIRA is unique but nullable: plain index.
+-- Entry/exit pairs. SIRA is unique but nullable: plain index.
 -- ---------------------------------------------------------------------------
 CREATE TABLE GIRCIK (
   SIRA INTEGER,
@@ -63,7 +63,7 @@ CREATE TABLE GIRCIK (
 );
 
 -- ---------------------------------------------------------------------------
--- Special pass cards (Part 2.3). KART is unique but nullable: plain index.
+-- Special pass cards. KART is unique but nullable: plain index.
 -- ---------------------------------------------------------------------------
 CREATE TABLE MKART (
   KART VARCHAR(5),
@@ -79,7 +79,7 @@ CREATE TABLE MKART (
 );
 
 -- ---------------------------------------------------------------------------
--- Users and rights (Part 1.3). KAD is unique. PASS is widened from VARCHAR(15)
+-- Users and rights. KAD is unique. PASS is widened from VARCHAR(15)
 -- to VARCHAR(128): it holds an Argon2id hash string (97 characters).
 -- ---------------------------------------------------------------------------
 CREATE TABLE KULLANICI (
@@ -103,7 +103,7 @@ CREATE TABLE KULLANICI (
 );
 
 -- ---------------------------------------------------------------------------
--- Code lists (Part 4.5), each keyed by KOD.
+-- Code lists, each keyed by KOD.
 -- ---------------------------------------------------------------------------
 CREATE TABLE BOLUM (
   KOD INTEGER NOT NULL,
@@ -161,7 +161,7 @@ CREATE TABLE AVTUR (
 );
 
 -- ---------------------------------------------------------------------------
--- Provinces and districts (Part 6.1), reference data loaded from db/ililce.csv.
+-- Provinces and districts, reference data loaded from db/ililce.csv.
 -- ---------------------------------------------------------------------------
 CREATE TABLE ILILCE (
   KOD VARCHAR(4) NOT NULL,
@@ -171,7 +171,7 @@ CREATE TABLE ILILCE (
 );
 
 -- ---------------------------------------------------------------------------
--- Personnel (Part 6.1). PKNO is unique but nullable: plain index.
+-- Personnel. PKNO is unique but nullable: plain index.
 -- ---------------------------------------------------------------------------
 CREATE TABLE KIMLIK (
   PS INTEGER NOT NULL,
@@ -235,7 +235,7 @@ CREATE TABLE KIMLIK (
 );
 
 -- ---------------------------------------------------------------------------
--- Work groups (Part 4.1).
+-- Work groups.
 -- ---------------------------------------------------------------------------
 CREATE TABLE GRUP (
   KOD INTEGER NOT NULL,
@@ -267,7 +267,7 @@ CREATE TABLE GRUP (
 );
 
 -- ---------------------------------------------------------------------------
--- Daily work-hour rule sets (Part 4.2), in the physical column order of Part 1.1.
+-- Daily work-hour rule sets, in their documented physical column order.
 -- ---------------------------------------------------------------------------
 CREATE TABLE PUANBILGI (
   KOD INTEGER NOT NULL,
@@ -347,7 +347,7 @@ CREATE TABLE PUANBILGI (
 );
 
 -- ---------------------------------------------------------------------------
--- Rounding of payroll fields, a single row (Part 4.3).
+-- Rounding of payroll fields, a single row.
 -- ---------------------------------------------------------------------------
 CREATE TABLE YUVARLA (
   SAAT INTEGER,
@@ -357,7 +357,7 @@ CREATE TABLE YUVARLA (
 );
 
 -- ---------------------------------------------------------------------------
--- Clock-time re-mapping bands for imported times (Parts 4.3, 2.2).
+-- Clock-time re-mapping bands for imported times.
 -- ---------------------------------------------------------------------------
 CREATE TABLE SAATYUV (
   KOD INTEGER,
@@ -373,7 +373,7 @@ CREATE TABLE SAATYUV (
 );
 
 -- ---------------------------------------------------------------------------
--- Penalty routing, a single row (Part 4.3).
+-- Penalty routing, a single row.
 -- ---------------------------------------------------------------------------
 CREATE TABLE GCEZA (
   KESAL1 INTEGER,
@@ -384,7 +384,7 @@ CREATE TABLE GCEZA (
 );
 
 -- ---------------------------------------------------------------------------
--- Pay periods and holiday kinds (Part 4.4).
+-- Pay periods and holiday kinds.
 -- ---------------------------------------------------------------------------
 CREATE TABLE DONEM (
   KOD INTEGER NOT NULL,
@@ -412,7 +412,7 @@ CREATE TABLE TATIL (
 );
 
 -- ---------------------------------------------------------------------------
--- Yearly plans by group and by person (Part 4.6).
+-- Yearly plans by group and by person.
 -- ---------------------------------------------------------------------------
 CREATE TABLE PLANG (
   TARIH DATE,
@@ -440,7 +440,7 @@ CREATE TABLE PERPLANTAT (
 );
 
 -- ---------------------------------------------------------------------------
--- Hourly and whole-day leaves, special-card absences (Parts 6.3, 2.2).
+-- Hourly and whole-day leaves, special-card absences.
 -- ---------------------------------------------------------------------------
 CREATE TABLE OZELIZIN (
   PKNO VARCHAR(5),
@@ -459,7 +459,7 @@ CREATE TABLE OZELIZIN (
 );
 
 -- ---------------------------------------------------------------------------
--- Extra earnings, deductions and advances (Part 7.1, Gatrova writes rows, Part 11.3).
+-- Extra earnings, deductions and advances.
 -- KOD is assigned by the database on insert (identity column, no insert names it).
 -- ---------------------------------------------------------------------------
 CREATE TABLE AVANS (
@@ -473,7 +473,7 @@ CREATE TABLE AVANS (
 );
 
 -- ---------------------------------------------------------------------------
--- Payments made against a period (Part 7.4).
+-- Payments made against a period.
 -- ---------------------------------------------------------------------------
 CREATE TABLE ODEME (
   PKNO VARCHAR(5),
@@ -486,7 +486,7 @@ CREATE TABLE ODEME (
 );
 
 -- ---------------------------------------------------------------------------
--- Daily timesheet (Part 5.1): fixed columns only.
+-- Daily timesheet: fixed columns only.
 -- ---------------------------------------------------------------------------
 CREATE TABLE PUANTAJ (
   PKNO VARCHAR(5),
@@ -520,12 +520,12 @@ CREATE TABLE PUANTAJ (
 );
 
 -- ---------------------------------------------------------------------------
--- Monthly wage summary (Parts 5.2, 7.2, 7.4): fixed columns only.
+-- Monthly wage summary: fixed columns only.
 -- Durations (names ending in S, NCSAAT, FMSAAT, TOPEKS): VARCHAR(7) hours:minutes text.
 -- Money (names ending in U, NC*/FM* amounts, EX1-EX6, EKKES, EKKAZ, DEVIR) and
 -- day counts (DEVG, GECG, ERG, EKG, NCGUN, SSKG): DOUBLE PRECISION.
 -- DONEM holds DONEM.KOD of the period row (0 when there is none): INTEGER.
--- NCKALAN, NCMAAS and FMKALAN are derived by the database (Part 7.4): computed
+-- NCKALAN, NCMAAS and FMKALAN are derived by the database: computed
 -- columns, added below after the columns they read and moved to their places.
 -- ---------------------------------------------------------------------------
 CREATE TABLE UCRETLER (
@@ -578,23 +578,23 @@ CREATE TABLE UCRETLER (
 );
 
 -- NCMAAS, normal-work pay due: normal-work total + extra deductions (negative) and
--- earnings + transport and meal money + carried-over amount (Part 7.4).
+-- earnings + transport and meal money + carried-over amount.
 ALTER TABLE UCRETLER ADD NCMAAS DOUBLE PRECISION COMPUTED BY (COALESCE(NCUCRET, 0) + COALESCE(EKKES, 0) + COALESCE(EKKAZ, 0) + COALESCE(YOLU, 0) + COALESCE(YEMEKU, 0) + COALESCE(DEVIR, 0));
 -- NCKALAN, still unpaid of the normal-work pay: NCMAAS less NCODENEN.
 ALTER TABLE UCRETLER ADD NCKALAN DOUBLE PRECISION COMPUTED BY (COALESCE(NCUCRET, 0) + COALESCE(EKKES, 0) + COALESCE(EKKAZ, 0) + COALESCE(YOLU, 0) + COALESCE(YEMEKU, 0) + COALESCE(DEVIR, 0) - COALESCE(NCODENEN, 0));
 -- FMKALAN, still unpaid of the overtime pay: FMUCRET less FMODENEN.
 ALTER TABLE UCRETLER ADD FMKALAN DOUBLE PRECISION COMPUTED BY (COALESCE(FMUCRET, 0) - COALESCE(FMODENEN, 0));
--- Column order of Part 1.1: ... NCODENEN, NCKALAN, NCMAAS, FMSAAT, FMUCRET, FMODENEN, FMKALAN, EX1 ...
+-- Documented column order: ... NCODENEN, NCKALAN, NCMAAS, FMSAAT, FMUCRET, FMODENEN, FMKALAN, EX1 ...
 ALTER TABLE UCRETLER ALTER COLUMN NCKALAN POSITION 29;
 ALTER TABLE UCRETLER ALTER COLUMN NCMAAS POSITION 30;
 ALTER TABLE UCRETLER ALTER COLUMN FMKALAN POSITION 34;
 
 -- ---------------------------------------------------------------------------
--- Tables of the entry/exit and break control program Gatrova (Parts 11.1-11.3).
+-- Tables of the entry/exit and break control program Gatrova.
 -- Gatrova writes its values in single quotes, dates as date text.
 -- ---------------------------------------------------------------------------
 
--- Entry/exit periods (Part 11.2). EXTGCID is assigned by the database on insert.
+-- Entry/exit periods. EXTGCID is assigned by the database on insert.
 -- PKNO is VARCHAR(10): the import cuts a card number of up to 10 characters.
 -- Clock texts VARCHAR(5) (hours up to 29 pass the import), lengths VARCHAR(7),
 -- GIRSAN/CIKSAN are seconds after midnight.
@@ -615,7 +615,7 @@ CREATE TABLE EXTGC (
   CONSTRAINT PK_EXTGC PRIMARY KEY (EXTGCID)
 );
 
--- Daily break-excess results (Part 11.3).
+-- Daily break-excess results.
 CREATE TABLE EXTHESAP (
   PKNO VARCHAR(5),
   TARIH DATE,
@@ -626,7 +626,7 @@ CREATE TABLE EXTHESAP (
   UCRET DOUBLE PRECISION
 );
 
--- Break windows per work group (Part 11.1). MOLAID is assigned by the database.
+-- Break windows per work group. MOLAID is assigned by the database.
 CREATE TABLE EXTMOLA (
   MOLAID INTEGER GENERATED BY DEFAULT AS IDENTITY,
   GRUPID INTEGER,
@@ -638,7 +638,7 @@ CREATE TABLE EXTMOLA (
   CONSTRAINT PK_EXTMOLA PRIMARY KEY (MOLAID)
 );
 
--- Computation parameters per work group (Part 11.1). STDUCRET is -1 unless CARPAN is 2.
+-- Computation parameters per work group. STDUCRET is -1 unless CARPAN is 2.
 CREATE TABLE EXTPRM (
   GRUPID INTEGER,
   SINTIP INTEGER,
@@ -648,7 +648,7 @@ CREATE TABLE EXTPRM (
   STDUCRET DOUBLE PRECISION
 );
 
--- Terminal file layouts (Part 11.1). TERMID is assigned by the database.
+-- Terminal file layouts. TERMID is assigned by the database.
 -- The position and count columns are written as quoted text of digits: VARCHAR(10)
 -- takes any text the grid produces, TOLERANS is written as a bare number.
 CREATE TABLE EXTTERM (
@@ -708,9 +708,9 @@ CREATE INDEX IX_EXTMOLA_GRUPID ON EXTMOLA (GRUPID);
 CREATE INDEX IX_EXTPRM_GRUPID ON EXTPRM (GRUPID);
 
 -- ---------------------------------------------------------------------------
--- Single rows (Part 4.3).
+-- Single rows.
 -- ---------------------------------------------------------------------------
 -- YUVARLA: steps 1 minute and 0.01 are the smallest the editor keeps (it turns 0 into them), i.e. no minute rounding and amounts to the cent.
 INSERT INTO YUVARLA (SAAT, UYON, SYON, UCRET) VALUES (1, '+', '+', 0.01);
--- GCEZA: code 0 means "no payroll field chosen" (Part 4.3), so no minutes are collected or deducted until the user routes them.
+-- GCEZA: code 0 means "no payroll field chosen", so no minutes are collected or deducted until the user routes them.
 INSERT INTO GCEZA (KESAL1, KESAL2, KESAL3, DEVKESAL, EKAL) VALUES (0, 0, 0, 0, 0);

@@ -1,0 +1,75 @@
+#include "db/TDmod.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int code;
+    QString out;
+    QString err;
+};
+
+CliRun cli(const QStringList& args, const QString& home, const QString& envPassword = QString()) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DORVANE_HOME", home);
+    env.remove("DORVANE_PASSWORD");
+    if (!envPassword.isNull())
+        env.insert("DORVANE_PASSWORD", envPassword);
+    p.setProcessEnvironment(env);
+    p.start(DORVANE_CLI, args);
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+void writeFile(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+} // namespace
+
+TEST(CliInitTest, CreatesADialectOneDatabaseOnceAndLogsUsersIn) {
+    QTemporaryDir dir;
+    const QString home = dir.path();
+    const QString database = dir.filePath("firma.gdb");
+    writeFile(dir.filePath("pw"), "Gizli1\n");
+
+    CliRun r = cli({"init-db", "--admin-password-file", dir.filePath("missing")}, home);
+    EXPECT_NE(r.code, 0);
+    EXPECT_FALSE(QFile::exists(database));
+
+    r = cli({"init-db", "--database", database, "--admin-password-file", dir.filePath("pw")}, home);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+
+    r = cli({"init-db", "--database", database, "--admin-password-file", dir.filePath("pw")}, home);
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.err.contains("zaten var")) << r.err.toStdString();
+
+    TDmod dm;
+    dm.connect(database);
+    EXPECT_EQ(dm.scalar("select mon$sql_dialect from mon$database").toInt(), 1);
+    EXPECT_EQ(dm.scalar("select trim(rdb$character_set_name) from rdb$database").toString(),
+              "WIN1254");
+    dm.exec("insert into kullanici (kad, pass, puantaj) "
+            "select 'AYSE', pass, 0 from kullanici where kad = 'ADMIN'");
+    dm.disconnect();
+
+    const QStringList base{"login", "--database", database};
+    r = cli(base + QStringList{"--user", "ADMIN", "--password-file", dir.filePath("pw")}, home);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    r = cli(base + QStringList{"--user", "ADMIN"}, home, "yanlış");
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.err.contains("Kullanıcı Adı veya Parola yanlış")) << r.err.toStdString();
+    r = cli(base + QStringList{"--user", "AYSE", "--right", "PUANTAJ"}, home, "Gizli1");
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.err.contains("yetkiniz yok")) << r.err.toStdString();
+}
