@@ -17,6 +17,10 @@ bool isServerPath(const QString& p) {
 
 } // namespace
 
+bool IsServerDatabase(const QString& database) {
+    return isServerPath(database);
+}
+
 Settings::Settings(const QString& file)
     : path(file.isEmpty() ? ProgramPath("Data/Settings.ini") : file) {}
 

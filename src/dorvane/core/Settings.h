@@ -5,6 +5,9 @@
 #include <QString>
 #include <QVariant>
 
+// "server:path" names a database on a Firebird server; anything else is a local file.
+bool IsServerDatabase(const QString& database);
+
 // Data/Settings.ini of the main program. Section and key names are those the other
 // programs and earlier installations know ([Database] Path, [Options] AuotoBackup, ...).
 class Settings {

@@ -1,0 +1,76 @@
+#include "ui/OutsidePrograms.h"
+
+#include "core/AppPaths.h"
+#include "ui/Messages.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace ui {
+
+namespace {
+
+const char* const kInformationTitle = "Bilgi";
+
+bool startDetached(QWidget* parent, const QString& program, const QStringList& arguments) {
+    if (QProcess::startDetached(program, arguments))
+        return true;
+    ShowError(parent, "Program Başlatılamadı",
+              QStringLiteral("Program başlatılamadı:\n%1").arg(QDir::toNativeSeparators(program)));
+    return false;
+}
+
+bool isProgram(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+} // namespace
+
+void RunToolCommand(QWidget* parent, const Settings& settings, const QString& key,
+                    const QString& toolName) {
+    QStringList words = QProcess::splitCommand(settings.value("Tools/" + key).toString());
+    if (words.isEmpty()) {
+        ShowInformation(parent, kInformationTitle,
+                        QStringLiteral("%1 için bir komut satırı tanımlanmamış.\n\nKomut satırı "
+                                       "Data/Settings.ini dosyasının [Tools] bölümündeki %2 "
+                                       "anahtarında belirtilir.")
+                            .arg(toolName, key));
+        return;
+    }
+    const QString program = words.takeFirst();
+    startDetached(parent, program, words);
+}
+
+QString GatrovaProgram() {
+    const QString installed = ProgramPath("Gatrova100/Gatrova");
+    if (isProgram(installed))
+        return installed;
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("gatrova");
+    return isProgram(beside) ? beside : QString();
+}
+
+void StartGatrova(QWidget* parent, Settings& settings) {
+    const QString program = GatrovaProgram();
+    if (program.isEmpty()) {
+        ShowError(parent, "Uyarı",
+                  "Giriş Çıkış ve Mola Kontrol Programı (Gatrova) bu bilgisayarda yüklü değil.");
+        return;
+    }
+    startDetached(parent, program, {settings.gatrovaLaunchToken()});
+}
+
+void ShowHelp(QWidget* parent) {
+    const QString page = ProgramPath("Yardim/index.html");
+    if (QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+        return;
+    ShowInformation(
+        parent, "Yardım",
+        QStringLiteral("Yardım sayfaları bulunamadı:\n%1").arg(QDir::toNativeSeparators(page)));
+}
+
+} // namespace ui

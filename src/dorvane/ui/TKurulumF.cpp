@@ -1,0 +1,85 @@
+#include "ui/TKurulumF.h"
+
+#include "common/PasswordHash.h"
+#include "core/AppPaths.h"
+#include "core/Users.h"
+#include "db/DatabaseSetup.h"
+#include "ui/Controls.h"
+#include "ui/Messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TKurulumF::TKurulumF(Settings& settings, QWidget* parent) : QDialog(parent), settings(settings) {
+    setObjectName("TKurulumF");
+    setWindowTitle("Veri Tabanı Oluşturma");
+    auto* note = new QLabel(
+        QStringLiteral("Veri tabanı bulunamadı:\n%1\n\nYeni bir veri tabanı oluşturulacak. "
+                       "Lütfen sistem yöneticisi (ADMIN) için bir parola belirleyiniz.")
+            .arg(QDir::toNativeSeparators(settings.databasePath())));
+    note->setWordWrap(true);
+    passwordBox = new QLineEdit;
+    passwordBox->setObjectName("passwordBox");
+    ui::MakePasswordBox(passwordBox, 10);
+    confirmationBox = new QLineEdit;
+    confirmationBox->setObjectName("confirmationBox");
+    ui::MakePasswordBox(confirmationBox, 10);
+    auto* form = new QFormLayout;
+    form->addRow("ADMIN Parolası", passwordBox);
+    form->addRow("Parola Onay", confirmationBox);
+
+    auto* create = new QPushButton("&Oluştur");
+    create->setObjectName("createButton");
+    create->setDefault(true);
+    auto* cancel = new QPushButton("İ&ptal");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(create);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(note);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setMinimumWidth(460);
+    connect(create, &QPushButton::clicked, this, &TKurulumF::olusturClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TKurulumF::needed(const Settings& settings) {
+    const QString database = settings.databasePath();
+    return !IsServerDatabase(database) && !QFileInfo::exists(database);
+}
+
+void TKurulumF::olusturClick() {
+    const QString password = passwordBox->text();
+    UserProblem problem = UserProblem::None;
+    if (password.trimmed().isEmpty())
+        problem = UserProblem::EmptyPassword;
+    else if (password.trimmed() != confirmationBox->text().trimmed())
+        problem = UserProblem::PasswordMismatch;
+    if (problem != UserProblem::None) {
+        const UserMessage m = MessageFor(problem);
+        ui::ShowError(this, m.title, m.text);
+        passwordBox->setFocus();
+        return;
+    }
+    const bool created = ui::Guarded(this, [&] {
+        ui::WaitCursor wait;
+        const QString database = settings.databasePath();
+        EnsureProgramFolders();
+        QDir().mkpath(QFileInfo(database).absolutePath());
+        db::InitializeDatabase(database, HashPassword(password));
+        // A new local database is backed up at exit without a server.
+        if (!settings.value("Database/ServerStatus").isValid())
+            settings.setValue("Database/ServerStatus", 0);
+    });
+    if (created)
+        accept();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/Settings.h"
+
+#include <QDialog>
+
+class QLineEdit;
+
+// First start: the configured database is a local file that does not exist yet. Asks for
+// the ADMIN password twice and creates the database with it.
+class TKurulumF : public QDialog {
+    Q_OBJECT
+public:
+    explicit TKurulumF(Settings& settings, QWidget* parent = nullptr);
+
+    // True when the configured database is a local file that is missing.
+    static bool needed(const Settings& settings);
+
+private:
+    void olusturClick();
+
+    Settings& settings;
+    QLineEdit* passwordBox = nullptr;
+    QLineEdit* confirmationBox = nullptr;
+};

@@ -1,0 +1,124 @@
+#include "MessageRecorder.h"
+#include "core/ActivityLog.h"
+#include "core/AppPaths.h"
+#include "core/Users.h"
+#include "support/TestDatabase.h"
+#include "ui/TAnaf.h"
+
+#include <QAction>
+#include <QDate>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Session admin(t.dm());
+        admin.setUser("ADMIN");
+        Users(admin).add({"ALI", "a1", "a1", "", "", {}});
+        settings.setValue("Database/ServerStatus", 0);
+        settings.setAutoBackup(false);
+    }
+
+    QAction* item(TAnaf& window, const char* name) {
+        auto* action = window.findChild<QAction*>(name);
+        if (!action)
+            throw std::runtime_error(std::string("no menu item ") + name);
+        return action;
+    }
+
+    QList<ActivityRecord> logOf(const QString& user) {
+        return ReadActivityLog(ActivityLogPath(user));
+    }
+
+    TestDatabase t;
+    Settings settings;
+    MessageRecorder boxes;
+};
+
+TEST_F(MainWindowTest, TerminalSettingsStayDisabledForUsersOtherThanAdmin) {
+    for (const char* user : {"ADMIN", "ALI"}) {
+        SCOPED_TRACE(user);
+        TAnaf window(t.dm(), settings);
+        window.registerWindow("terminalAyarlari", {}, [] {});
+        window.beginSession(user);
+        // A window registered after the login does not lift the lock either.
+        window.registerWindow("terminalAyarlari", {}, [] {});
+        EXPECT_EQ(item(window, "terminalAyarlari")->isEnabled(), QString(user) == "ADMIN");
+    }
+}
+
+TEST_F(MainWindowTest, ItemsWithoutAWindowAreDisabledAndRegisteredOnesCheckTheRight) {
+    TAnaf window(t.dm(), settings);
+    window.beginSession("ALI");
+    EXPECT_FALSE(item(window, "puantaj")->isEnabled());
+    EXPECT_TRUE(item(window, "kullaniciBilgileri")->isEnabled());
+    EXPECT_EQ(item(window, "puantaj")->shortcut(), QKeySequence("F5"));
+
+    int opened = 0;
+    window.registerWindow("puantaj", "PUANTAJ", [&] { ++opened; });
+    item(window, "puantaj")->trigger();
+    EXPECT_EQ(opened, 0);
+    ASSERT_EQ(boxes.titles(), QStringList({"Yetki Kısıtlaması"}));
+    EXPECT_EQ(boxes.messages[0].icon, QMessageBox::Critical);
+
+    t.dm().exec("update kullanici set puantaj = -1 where kad = ?", {"ALI"});
+    item(window, "puantaj")->trigger();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(boxes.messages.size(), 1);
+}
+
+TEST_F(MainWindowTest, StatusPanelsShowDayCompanyUserAndDatabase) {
+    t.dm().exec("insert into firma (kod, ad, aktif) values (1, ?, ' ')", {"Eski Firma"});
+    t.dm().exec("insert into firma (kod, ad, aktif) values (2, ?, '*')", {"Çağlar Ltd. Şti."});
+    TAnaf window(t.dm(), settings);
+    window.beginSession("ALI");
+    EXPECT_EQ(window.statusPanelText(1),
+              "Bugün : " +
+                  QLocale(QLocale::Turkish).toString(QDate::currentDate(), "dd MMMM yyyy dddd"));
+    EXPECT_EQ(window.statusPanelText(2), "Firma : Çağlar Ltd. Şti.");
+    EXPECT_EQ(window.statusPanelText(3), "Kullanıcı : ALI");
+    EXPECT_EQ(window.statusPanelText(4), t.path());
+    ASSERT_EQ(logOf("ALI").size(), 1);
+    EXPECT_EQ(logOf("ALI")[0].message, "Programa Girdi...");
+    EXPECT_EQ(logOf("ALI")[0].kind, 1);
+}
+
+TEST_F(MainWindowTest, BackupAtExitIsWrittenAndTheExitLogged) {
+    settings.setAutoBackup(true);
+    TAnaf window(t.dm(), settings);
+    EXPECT_TRUE(item(window, "cikistaYedekAl")->isChecked());
+    window.beginSession("ADMIN");
+    window.show();
+    window.close();
+    EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.value(0).text.toStdString();
+    const QString backup =
+        ProgramPath("Temp/_" + QDate::currentDate().toString("ddMMyyyy") + ".gbk");
+    EXPECT_GT(QFileInfo(backup).size(), 0);
+    ASSERT_EQ(logOf("ADMIN").size(), 2);
+    EXPECT_EQ(logOf("ADMIN")[1].message, "Programdan Çıktı...");
+
+    item(window, "cikistaYedekAl")->toggle();
+    EXPECT_FALSE(Settings().autoBackup());
+}
+
+TEST_F(MainWindowTest, AnAbnormalEndOfTheLastRunIsReportedOnce) {
+    WriteRunMarker(true);
+    {
+        TAnaf window(t.dm(), settings);
+        window.startRun();
+        ASSERT_EQ(boxes.titles(), QStringList({"Uyarı"}));
+        EXPECT_TRUE(boxes.messages[0].text.endsWith("Hata Kodu : IOCTRL"));
+        EXPECT_TRUE(PreviousRunEndedAbnormally());
+    }
+    EXPECT_FALSE(PreviousRunEndedAbnormally());
+    TAnaf next(t.dm(), settings);
+    next.startRun();
+    EXPECT_EQ(boxes.messages.size(), 1);
+}
+
+} // namespace
