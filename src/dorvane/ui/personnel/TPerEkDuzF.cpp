@@ -239,6 +239,7 @@ QWidget* TPerEkDuzF::addInput(const Input& in, QWidget* page) {
         break;
     }
     }
+    widget->setObjectName(in.column);
     inputs[in.column] = widget;
 
     if (in.kind == Kind::OptionalDate || in.kind == Kind::Place) {
