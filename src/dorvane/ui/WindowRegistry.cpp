@@ -3,6 +3,8 @@
 #include "ui/TAboutF.h"
 #include "ui/TAnaf.h"
 #include "ui/TUserF.h"
+#include "ui/personnel/TIzinEkleF.h"
+#include "ui/personnel/TPersonelF.h"
 #include "ui/rules/RuleWindows.h"
 
 // One entry per window: the menu item's object name (TAnaf.cpp), the right column the
@@ -14,6 +16,13 @@ void RegisterWindows(TAnaf& main) {
     });
     main.registerWindow("hakkinda", {}, [&main] {
         TAboutF window(&main);
+        window.exec();
+    });
+    // The personnel browser lives for the whole run and is only shown and hidden.
+    auto* personel = new TPersonelF(main.session(), &main);
+    main.registerWindow("personelBilgileri", {}, [personel] { personel->exec(); });
+    main.registerWindow("izinGirisi", "IZIN", [&main] {
+        TIzinEkleF window(main.database(), &main);
         window.exec();
     });
     RegisterRuleWindows(main);
