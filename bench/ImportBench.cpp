@@ -1,0 +1,56 @@
+// Times the transaction import of a generated file (1,000 persons, 100,000 lines by default:
+// two to four records per person and day, some special cards, some lines to reject) against
+// inserting as many gircik rows with one prepared statement in the same database.
+
+#include "GeneratedFile.h"
+#include "ImportFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+double plainInsert(TDmod& dm, int rows) {
+    QElapsedTimer timer;
+    timer.start();
+    db::Transaction tr = dm.begin();
+    db::Statement insert = tr.prepare("insert into gircik(sira,pkno,gtarih,gdakika,gsaat,mkod) "
+                                      "values(?,?,?,?,?,?)");
+    for (int i = 0; i < rows; ++i)
+        insert.exec({1000000 + i, QStringLiteral("%1").arg(i % 1000 + 1, 5, 10, QLatin1Char('0')),
+                     QDate(2030, 1, 1).addDays(i / 1000), 480 + i % 60, "08:00", "T1"});
+    tr.commit();
+    return timer.elapsed() / 1000.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int persons = argc > 1 ? atoi(argv[1]) : 1000;
+    const int lines = argc > 2 ? atoi(argv[2]) : 100000;
+    ImportFixture f;
+    AddGeneratedData(f, persons);
+    const QString file = f.writeFile(GeneratedLines(persons, lines));
+
+    QElapsedTimer timer;
+    timer.start();
+    const std::clock_t cpu = std::clock();
+    const terminals::ImportResult r = f.importFile(file, false);
+    const double importSeconds = timer.elapsed() / 1000.0;
+    const double importCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    const terminals::ImportCounters& c = r.counters;
+    std::printf(
+        "import: %d lines in %.2f s, %.2f s CPU (transferred %d, undefined %d, date/time %d, "
+        "repeated %d, terminal %d, special card %d)\n",
+        lines, importSeconds, importCpu, c.transferred, c.undefinedCard, c.invalidDateTime,
+        c.repeated, c.invalidTerminal, c.invalidSpecialCard);
+    const std::clock_t insertCpu = std::clock();
+    const double insertSeconds = plainInsert(f.dm(), lines);
+    std::printf("plain insert: %d rows in %.2f s, %.2f s CPU\nratio: %.2f\n", lines, insertSeconds,
+                double(std::clock() - insertCpu) / CLOCKS_PER_SEC, importSeconds / insertSeconds);
+    return 0;
+}

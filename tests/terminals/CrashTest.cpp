@@ -1,0 +1,116 @@
+#include "GeneratedFile.h"
+#include "ImportFixture.h"
+
+#include "terminals/ImportCheckpoint.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace terminals;
+
+namespace {
+
+struct Imported {
+    QStringList pairs;
+    QStringList leaves;
+};
+
+Imported cleanImport(const QStringList& lines, int persons, bool keyMode) {
+    ImportFixture f;
+    AddGeneratedData(f, persons);
+    const ImportResult r = f.importFile(f.writeFile(lines), keyMode);
+    EXPECT_EQ(r.outcome, ImportOutcome::Completed);
+    return {f.pairs(), f.leaves()};
+}
+
+void startCli(QProcess& p, ImportFixture& f, const QString& file) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DORVANE_HOME", f.folder());
+    env.insert("DORVANE_PASSWORD", TestDatabase::kAdminPassword);
+    p.setProcessEnvironment(env);
+    p.start(DORVANE_CLI, {"import", "--database", f.path(), "--user", "ADMIN", "--type", "TEST",
+                          "--file", file, "--key-mode", "on", "--tolerance", "5"});
+    ASSERT_TRUE(p.waitForStarted());
+}
+
+// The rows' count and the first row that differs, readable in a failure message.
+std::string difference(const QStringList& got, const QStringList& want) {
+    for (int i = 0; i < std::min(got.size(), want.size()); ++i)
+        if (got[i] != want[i])
+            return QStringLiteral("row %1: %2 / %3").arg(i).arg(got[i], want[i]).toStdString();
+    return QStringLiteral("%1 rows / %2 rows").arg(got.size()).arg(want.size()).toStdString();
+}
+
+void expectSameRows(ImportFixture& f, const Imported& clean, const std::string& context) {
+    const QStringList pairs = f.pairs(), leaves = f.leaves();
+    EXPECT_TRUE(pairs == clean.pairs) << context << " " << difference(pairs, clean.pairs);
+    EXPECT_TRUE(leaves == clean.leaves) << context << " " << difference(leaves, clean.leaves);
+}
+
+} // namespace
+
+// A run stopped after any line leaves only whole batches behind; running again finishes the
+// file and gives exactly the rows of one uninterrupted run.
+TEST(CrashTest, AStoppedRunResumedGivesTheRowsOfOneRun) {
+    const QStringList lines = GeneratedLines(60, 1500);
+    for (bool keyMode : {false, true}) {
+        const Imported clean = cleanImport(lines, 60, keyMode);
+        ImportFixture f;
+        AddGeneratedData(f, 60);
+        for (int stopAfter : {7, 333, 1499}) {
+            f.dm().exec("delete from gircik");
+            f.dm().exec("delete from ozelizin");
+            const QString file = f.writeFile(lines);
+            ImportOptions o;
+            o.type = f.type;
+            o.file = file;
+            o.keyMode = keyMode;
+            o.batchLines = 50;
+            qint64 done = 0;
+            ImportObserver stopping;
+            stopping.progress = [&](qint64 n, qint64) { done = n; };
+            stopping.stopRequested = [&] { return done >= stopAfter; };
+            EXPECT_EQ(TransactionImport(f.dm()).run(o, stopping).outcome, ImportOutcome::Stopped);
+            const ImportResult second = TransactionImport(f.dm()).run(o);
+            EXPECT_EQ(second.outcome, ImportOutcome::Completed);
+            EXPECT_EQ(second.resumed, stopAfter >= 50);
+            expectSameRows(f, clean, std::to_string(keyMode) + " " + std::to_string(stopAfter));
+            EXPECT_EQ(QFileInfo(file).size(), 0);
+        }
+    }
+}
+
+// The command-line import killed at several moments and started again ends with exactly the
+// rows of one complete import.
+TEST(CrashTest, AKilledImportStartedAgainGivesTheRowsOfOneImport) {
+    const QStringList lines = GeneratedLines(300, 20000);
+    const Imported clean = cleanImport(lines, 300, true);
+    ASSERT_GT(clean.pairs.size(), 1000);
+
+    ImportFixture f;
+    AddGeneratedData(f, 300);
+    EnsureCheckpointTable(f.dm());
+    const QString file = f.writeFile(lines);
+    int killedMidway = 0;
+    for (int delay = 250;; delay += 150) {
+        QProcess p;
+        startCli(p, f, file);
+        if (p.waitForFinished(delay)) {
+            ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+            break;
+        }
+        p.kill(); // SIGKILL
+        p.waitForFinished();
+        const auto cp = LoadCheckpoint(f.dm(), CheckpointKey(file));
+        if (cp && cp->offset > 0 && cp->offset < QFileInfo(file).size())
+            ++killedMidway;
+    }
+    EXPECT_GE(killedMidway, 2);
+    EXPECT_EQ(QFileInfo(file).size(), 0);
+    expectSameRows(f, clean, "killed " + std::to_string(killedMidway));
+    EXPECT_FALSE(LoadCheckpoint(f.dm(), CheckpointKey(file)).has_value());
+}

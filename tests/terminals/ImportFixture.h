@@ -1,0 +1,41 @@
+#pragma once
+
+#include "support/TestDatabase.h"
+#include "terminals/TransactionImport.h"
+
+#include <QStringList>
+
+// A database with the terminal type "TEST" whose lines read
+// "CCCCC DD.MM.YYYY HH:MM K TTTTT" (card, date, time, key, terminal code).
+class ImportFixture {
+public:
+    ImportFixture();
+
+    TDmod& dm() { return db.dm(); }
+    QString folder() const { return db.folder(); }
+    QString path() const { return db.path(); }
+    terminals::TerminalType type;
+
+    void addGroup(int code, const QString& terminal, int windowStart = -1, int windowEnd = -1,
+                  int dayTurn = 0);
+    void addPerson(const QString& card, int group);
+    void addLeaveCard(const QString& card, const QString& period, int tolerance, int longest,
+                      int field = 7);
+    void addDepartmentCard(const QString& card, int department, int tolerance = 0);
+    void addBand(int from, int to, int targetStart, int targetEnd, const QString& kind);
+
+    QString writeFile(const QStringList& lines, const QString& name = "veri.txt");
+    terminals::ImportResult import(const QStringList& lines, bool keyMode, int tolerance = 5);
+    terminals::ImportResult importFile(const QString& file, bool keyMode, int tolerance = 5,
+                                       const terminals::ImportObserver& observer = {});
+
+    // Rows as comparable text, in SIRA order.
+    QStringList pairs();
+    QStringList leaves();
+
+private:
+    TestDatabase db;
+};
+
+QString Line(const QString& card, const QString& date, const QString& time,
+             const QString& key = "1", const QString& terminal = "T1");
