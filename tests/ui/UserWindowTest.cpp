@@ -2,12 +2,18 @@
 #include "core/Users.h"
 #include "support/TestDatabase.h"
 #include "ui/TUserF.h"
+#include "ui/TUserInfoF.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +200,41 @@ TEST_F(UserWindowTest, UserChangingHisOwnRowKeepsPasswordAndRightsAndTheNewName)
     EXPECT_EQ(ui.listedLogins(), QStringList({"ALIK"}));
     EXPECT_EQ(ui.ticks(), ticks);
     EXPECT_TRUE(CheckLogin(t.dm(), "ALIK", "a1", nullptr));
+}
+
+TEST_F(UserWindowTest, ActivityListShowsTheChosenKindAndDaysNewestFirst) {
+    const QDate today = QDate::currentDate();
+    QFile log(ActivityLogPath("ALI"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    for (const ActivityRecord& r :
+         {ActivityRecord{"ALI", today.addDays(-5), QTime(8, 0), 3, "eski"},
+          ActivityRecord{"ALI", today.addDays(-1), QTime(9, 5, 7), 3, "dün"},
+          ActivityRecord{"ALI", today, QTime(8, 0), 1, "Programa Girdi..."},
+          ActivityRecord{"ALI", today, QTime(10, 0), 3, "bugün"}})
+        log.write(EncodeActivityRecord(r));
+    log.close();
+
+    TUserInfoF window("ALI");
+    window.show();
+    auto* list = child<QTreeWidget>(window, "activityList");
+    auto column = [list](int c) {
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts << list->topLevelItem(i)->text(c);
+        return texts;
+    };
+    EXPECT_EQ(child<QComboBox>(window, "kindBox")->currentIndex(), -1);
+    EXPECT_EQ(column(2), QStringList({"bugün", "Programa Girdi...", "dün", "eski"}));
+    EXPECT_EQ(child<QDateEdit>(window, "firstDate")->date(), today.addDays(-1));
+    EXPECT_EQ(child<QDateEdit>(window, "lastDate")->date(), today);
+
+    child<QComboBox>(window, "kindBox")->setCurrentIndex(3); // "Personel Kart Bilgileri"
+    child<QCheckBox>(window, "rangeBox")->setChecked(true);
+    child<QPushButton>(window, "refreshButton")->click();
+    EXPECT_EQ(column(2), QStringList({"bugün", "dün"}));
+    EXPECT_EQ(column(0)[1],
+              QLocale(QLocale::Turkish).toString(today.addDays(-1), "dd MMMM yyyy dddd"));
+    EXPECT_EQ(column(1)[1], "09:05:07");
 }
 
 TEST(RightCheckTest, MissingRightShowsTheRestrictionMessage) {

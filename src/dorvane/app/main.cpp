@@ -67,7 +67,6 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(ui::identity::kApplicationTitle);
-    QApplication::setApplicationDisplayName(ui::identity::kApplicationTitle);
     QApplication::setApplicationVersion(QStringLiteral("0.1"));
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     EnsureProgramFolders();
@@ -91,6 +90,8 @@ int main(int argc, char* argv[]) {
     // The splash stays on top; it goes before the warning of an abnormal last run.
     splash.close();
     main.startRun();
+    // Without a window manager a maximised window keeps its size; give it the screen.
+    main.setGeometry(main.screen()->availableGeometry());
     main.showMaximized();
     return app.exec();
 }

@@ -48,13 +48,13 @@ QPixmap ProductPicture(const QSize& size, const QString& subtitle) {
     p.fillRect(pixmap.rect(), sky);
     p.setPen(Qt::white);
     QFont title = p.font();
-    title.setPixelSize(size.height() / 4);
+    title.setPixelSize(qBound(16, size.height() / 4, 110));
     title.setBold(true);
     p.setFont(title);
     const QRect upper(0, 0, size.width(), size.height() * 3 / 5);
     p.drawText(upper, Qt::AlignHCenter | Qt::AlignBottom, "Dorvane");
     QFont small = p.font();
-    small.setPixelSize(qMax(12, size.height() / 14));
+    small.setPixelSize(qBound(12, size.height() / 14, 30));
     small.setBold(false);
     p.setFont(small);
     const QRect lower(0, upper.bottom() + size.height() / 20, size.width(),

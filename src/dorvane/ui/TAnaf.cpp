@@ -115,29 +115,30 @@ const std::vector<Menu>& menus() {
 struct ToolButton {
     const char* action;
     const char* text;
+    const char* mark; // the letters on the button's picture
     QColor color;
 };
 
 // The tool bar: large buttons, each the same action as its menu item.
 const std::vector<ToolButton>& toolButtons() {
     static const std::vector<ToolButton> all = {
-        {"terminaldenAktar", "Aktar", QColor(0x2e, 0x75, 0xb6)},
-        {"calismaGruplari", "Gruplar", QColor(0x54, 0x82, 0x35)},
-        {"bolumTanimlari", "Bölümler", QColor(0x54, 0x82, 0x35)},
-        {"donemler", "Dönemler", QColor(0x54, 0x82, 0x35)},
-        {"girisCikislar", "Giriş-Çıkışlar", QColor(0x2e, 0x75, 0xb6)},
-        {"personelBilgileri", "Per. Bilgileri", QColor(0x2e, 0x75, 0xb6)},
-        {"ekKazancKesinti", "Avanslar", QColor(0xbf, 0x90, 0x00)},
-        {"puantaj", "Puantaj", QColor(0xc5, 0x5a, 0x11)},
-        {"puantajSonuclari", "Puantaj Son.", QColor(0xc5, 0x5a, 0x11)},
-        {"genelMaasBordrosu", "Bordro", QColor(0x70, 0x30, 0xa0)},
-        {"genelMaasPusulasi", "Pusula", QColor(0x70, 0x30, 0xa0)},
-        {"wc", "WC", QColor(0x40, 0x40, 0x40)},
+        {"terminaldenAktar", "Aktar", "AK", QColor(0x2e, 0x75, 0xb6)},
+        {"calismaGruplari", "Gruplar", "GR", QColor(0x54, 0x82, 0x35)},
+        {"bolumTanimlari", "Bölümler", "BÖ", QColor(0x54, 0x82, 0x35)},
+        {"donemler", "Dönemler", "DÖ", QColor(0x54, 0x82, 0x35)},
+        {"girisCikislar", "Giriş-Çıkışlar", "GÇ", QColor(0x2e, 0x75, 0xb6)},
+        {"personelBilgileri", "Per. Bilgileri", "PB", QColor(0x2e, 0x75, 0xb6)},
+        {"ekKazancKesinti", "Avanslar", "AV", QColor(0xbf, 0x90, 0x00)},
+        {"puantaj", "Puantaj", "PU", QColor(0xc5, 0x5a, 0x11)},
+        {"puantajSonuclari", "Puantaj Son.", "PS", QColor(0xc5, 0x5a, 0x11)},
+        {"genelMaasBordrosu", "Bordro", "BR", QColor(0x70, 0x30, 0xa0)},
+        {"genelMaasPusulasi", "Pusula", "MP", QColor(0x70, 0x30, 0xa0)},
+        {"wc", "WC", "WC", QColor(0x40, 0x40, 0x40)},
     };
     return all;
 }
 
-QIcon toolIcon(const QString& text, const QColor& color) {
+QIcon toolIcon(const QString& mark, const QColor& color) {
     QPixmap pixmap(64, 64);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -150,7 +151,7 @@ QIcon toolIcon(const QString& text, const QColor& color) {
     font.setPixelSize(26);
     font.setBold(true);
     p.setFont(font);
-    p.drawText(pixmap.rect(), Qt::AlignCenter, text.left(2).toUpper());
+    p.drawText(pixmap.rect(), Qt::AlignCenter, mark);
     return QIcon(pixmap);
 }
 
@@ -232,7 +233,8 @@ void TAnaf::buildToolBar() {
     for (const ToolButton& b : toolButtons()) {
         QAction* action = item(b.action);
         action->setIconText(b.text);
-        action->setIcon(toolIcon(b.text, b.color));
+        action->setIcon(toolIcon(b.mark, b.color));
+        action->setIconVisibleInMenu(false);
         bar->addAction(action);
     }
 }
@@ -242,11 +244,14 @@ void TAnaf::buildStatusBar() {
     for (int i = 0; i < kStatusPanelCount; ++i) {
         auto* panel = new QLabel;
         panel->setObjectName(QStringLiteral("statusPanel%1").arg(i));
-        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setContentsMargins(4, 1, 4, 1);
         panel->setMinimumWidth(widths[i]);
         statusBar()->addWidget(panel, i == 0 || i == 4 ? 1 : 0);
         statusPanels[size_t(i)] = panel;
     }
+    // The panels draw their own frames.
+    statusBar()->setStyleSheet("QStatusBar::item { border: none; }");
     statusBar()->setSizeGripEnabled(false);
 }
 

@@ -91,13 +91,21 @@ QWidget* TUserF::buildBoxes() {
 QGroupBox* TUserF::buildRights() {
     rightsGroup = new QGroupBox(" Kullanıcı Yetkileri ");
     rightsGroup->setObjectName("rightsGroup");
-    auto* grid = new QGridLayout(rightsGroup);
+    auto* grid = new QGridLayout;
     for (int i = 0; i < kRightCount; ++i) {
         auto* box = new QCheckBox(kRightCaptions[i]);
         box->setObjectName("right" + RightColumns().at(i));
         grid->addWidget(box, i % 6, i / 6);
         rightBoxes[size_t(i)] = box;
     }
+    auto* selection = new QHBoxLayout;
+    selection->addStretch();
+    selection->addWidget(selectAllButton);
+    selection->addWidget(selectNoneButton);
+    selection->addWidget(invertButton);
+    auto* layout = new QVBoxLayout(rightsGroup);
+    layout->addLayout(grid);
+    layout->addLayout(selection);
     return rightsGroup;
 }
 
@@ -126,12 +134,6 @@ void TUserF::buildControls() {
     top->addWidget(buildBoxes(), 0, Qt::AlignTop);
     top->addWidget(list, 1);
 
-    auto* selection = new QHBoxLayout;
-    selection->addStretch();
-    selection->addWidget(selectAllButton);
-    selection->addWidget(selectNoneButton);
-    selection->addWidget(invertButton);
-
     auto* actions = new QHBoxLayout;
     for (QPushButton* b : {silButton, degistirButton, yeniButton, kaydetButton, bilgiButton})
         actions->addWidget(b);
@@ -141,7 +143,6 @@ void TUserF::buildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(buildRights());
-    layout->addLayout(selection);
     layout->addLayout(actions);
 
     connect(list, &QTableWidget::currentCellChanged, this, [this] {

@@ -23,6 +23,8 @@ QDateEdit* datePicker(const char* name) {
     picker->setObjectName(name);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QLocale(QLocale::Turkish).dateFormat(QLocale::LongFormat));
+    picker->setMinimumWidth(picker->fontMetrics().horizontalAdvance("00 Ağustos 0000 Cumartesi") +
+                            48);
     return picker;
 }
 
