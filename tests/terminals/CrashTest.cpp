@@ -3,10 +3,11 @@
 
 #include "terminals/ImportCheckpoint.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThread>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -113,4 +114,27 @@ TEST(CrashTest, AKilledImportStartedAgainGivesTheRowsOfOneImport) {
     EXPECT_EQ(QFileInfo(file).size(), 0);
     expectSameRows(f, clean, "killed " + std::to_string(killedMidway));
     EXPECT_FALSE(LoadCheckpoint(f.dm(), CheckpointKey(file)).has_value());
+}
+
+TEST(CommandLineImportTest, AFileOfBlankLinesOnlyWritesLoadedDateAndEmptiesTheFile) {
+    ImportFixture f;
+    const QString file = f.writeFile({"", "   ", ""});
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DORVANE_HOME", f.folder());
+    env.insert("DORVANE_PASSWORD", TestDatabase::kAdminPassword);
+    p.setProcessEnvironment(env);
+    p.start(DORVANE_CLI, {"import", "--database", f.path(), "--user", "ADMIN", "--type", "TEST",
+                          "--file", file});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+              QString::fromUtf8("Aktarilan Kayit Sayisi: 0; Tanimsiz Kart Sayisi: 0; Geçersiz "
+                                "Tarih ve Saat: 0; Tekrar Eden Kart: 0; Geçersiz Terminal: 0; "
+                                "Geçersiz Mazeret Karti: 0"));
+    EXPECT_EQ(QFileInfo(file).size(), 0);
+    QSettings settings(QDir(f.folder()).filePath("Data/Settings.ini"), QSettings::IniFormat);
+    EXPECT_FALSE(settings.value("Transfer/LoadedDate").toString().isEmpty());
+    EXPECT_TRUE(
+        QDir(QDir(f.folder()).filePath("Temp")).entryList({"ER*", "TR*"}, QDir::Files).isEmpty());
 }

@@ -1,0 +1,75 @@
+// An exported entry/exit list read back by LibreOffice gives the same cells, Turkish letters
+// included. Skipped (exit code 77) where soffice is not installed.
+
+#include "attendance/EntryExitExport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList ReadBack(const QString& soffice, const QString& file, const QString& outDir) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", outDir); // a profile of its own
+    p.setProcessEnvironment(env);
+    p.start(soffice, {"--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
+                      "--outdir", outDir, file});
+    p.waitForFinished(180000);
+    QFile csv(outDir + "/" + QFileInfo(file).completeBaseName() + ".csv");
+    if (!csv.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+QString soffice() {
+    return QStandardPaths::findExecutable("soffice");
+}
+
+} // namespace
+
+TEST(SpreadsheetReadBackTest, LibreOfficeReadsTheCellsBack) {
+    QTemporaryDir dir;
+    attendance::EntryExitListRow pair;
+    pair.card = "00012";
+    pair.name = QString::fromUtf8("Şükrü");
+    pair.surname = QString::fromUtf8("Işıkoğlu");
+    pair.entryDate = QDate(2024, 4, 3);
+    pair.entryTime = "08:00";
+    pair.exitDate = QDate(2024, 4, 4);
+    pair.exitTime = "01:05";
+    pair.exitKind = "E";
+    pair.group = QString::fromUtf8("Gece Vardiyası");
+    pair.department = QString::fromUtf8("Üretim Ğİöç");
+    attendance::EntryExitListRow exitOnly;
+    exitOnly.card = "00007";
+    exitOnly.exitDate = QDate(2024, 4, 3);
+    exitOnly.exitTime = "17:00";
+    const QString file = attendance::SpreadsheetFileName(dir.filePath("liste"));
+    ASSERT_TRUE(attendance::ExportEntryExitList({pair, exitOnly}, file));
+    const QStringList rows{
+        QString::fromUtf8("Kart No,Adı,Soyadı,Giriş Tarihi,Giriş Saati,Giriş Türü,Giriş Tuşu,"
+                          "Çıkış Tarihi,Çıkış Saati,Çıkış Türü,Çıkış Tuşu,Grubu,Bölümü"),
+        QString::fromUtf8("00012,Şükrü,Işıkoğlu,03.04.2024,08:00,,,04.04.2024,01:05,E,,Gece "
+                          "Vardiyası,Üretim Ğİöç"),
+        "00007,,,,,,,03.04.2024,17:00,,,,",
+    };
+
+    const QStringList lines = ReadBack(soffice(), file, dir.path());
+    ASSERT_EQ(lines.size(), rows.size()) << "soffice read nothing";
+    for (int r = 0; r < rows.size(); ++r)
+        EXPECT_EQ(lines[r].trimmed(), rows[r]);
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (soffice().isEmpty())
+        return 77;
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
