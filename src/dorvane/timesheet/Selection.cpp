@@ -1,0 +1,50 @@
+#include "timesheet/Selection.h"
+
+namespace timesheet {
+
+const char* const kTimesheetCheckTitle = "Tarih Hatası";
+
+SelectionCheck CheckSelection(const Selection& s) {
+    if (s.start > s.end)
+        return SelectionCheck::DatesReversed;
+    const QString from = s.cardFrom.trimmed();
+    const QString to = s.cardTo.trimmed();
+    if (!from.isEmpty() && !to.isEmpty() && from > to)
+        return SelectionCheck::CardsReversed;
+    return SelectionCheck::Passed;
+}
+
+QString SelectionCheckMessage(SelectionCheck check) {
+    switch (check) {
+    case SelectionCheck::DatesReversed:
+        return QStringLiteral("Bitiş tarihi başlangıç tarihinden büyük olamaz. Lütfen tarih "
+                              "bilgilerini düzeltiniz..!");
+    case SelectionCheck::CardsReversed:
+        return QStringLiteral("Kart no başlangıç Kart no bitişten büyük olamaz. Lütfen Kart no "
+                              "bilgilerini düzeltiniz..!");
+    case SelectionCheck::Passed:
+        break;
+    }
+    return {};
+}
+
+personnel::Condition SelectionCondition(const Selection& s) {
+    personnel::Condition c;
+    const QString from = s.cardFrom.trimmed();
+    const QString to = s.cardTo.trimmed();
+    if (!from.isEmpty())
+        c.add(" and ", "pkno >= ?", {from});
+    if (!to.isEmpty())
+        c.add(" and ", "pkno <= ?", {to});
+    static const char* const columns[] = {"grup", "bolum", "durum", "servis", "gorev", "sirket"};
+    for (int i = 0; i < 6; ++i)
+        if (s.codes[i])
+            c.add(" and ", QString(columns[i]) + " = ?", {*s.codes[i]});
+    return c;
+}
+
+QString DayText(const QDate& date) {
+    return date.toString("dd.MM.yyyy");
+}
+
+} // namespace timesheet
