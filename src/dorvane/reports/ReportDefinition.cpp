@@ -1,0 +1,45 @@
+#include "reports/ReportDefinition.h"
+
+namespace reports {
+
+Band& ReportDefinition::addBand(BandKind kind, double height, const QString& group) {
+    Band& b = bands.emplace_back();
+    b.kind = kind;
+    b.height = height;
+    b.group = group;
+    return b;
+}
+
+Item TextItem(double x, double y, double w, double h, const QString& text, Align align) {
+    Item i;
+    i.x = x, i.y = y, i.w = w, i.h = h;
+    i.text = text;
+    i.align = align;
+    return i;
+}
+
+Item FieldItem(double x, double y, double w, double h, const QString& expr, Align align,
+               const QString& mask) {
+    Item i = TextItem(x, y, w, h, {}, align);
+    i.expr = expr;
+    i.mask = mask;
+    return i;
+}
+
+Item LineItem(double x1, double y1, double x2, double y2, double width) {
+    Item i;
+    i.kind = ItemKind::Line;
+    i.x = x1, i.y = y1, i.w = x2 - x1, i.h = y2 - y1;
+    i.lineWidth = width;
+    return i;
+}
+
+Item BoxItem(double x, double y, double w, double h, double width) {
+    Item i;
+    i.kind = ItemKind::Box;
+    i.x = x, i.y = y, i.w = w, i.h = h;
+    i.lineWidth = width;
+    return i;
+}
+
+} // namespace reports
