@@ -14,6 +14,8 @@ public:
     TimesheetFixture();
 
     TDmod& dm() { return db.dm(); }
+    QString databasePath() const { return db.path(); }
+    QString home() const { return db.folder(); }
 
     static constexpr int kNormal = 1, kOvertime = 2, kLeave = 3;
     static QDate day(int n) { return QDate(2030, 3, n); }
