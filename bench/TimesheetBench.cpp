@@ -1,0 +1,117 @@
+// Times the daily computation of 1,000 employees over 31 days (two pairs a day, a lunch break,
+// some hourly and full-day leaves, Sunday holidays, four payroll fields) against inserting as
+// many puantaj rows with one prepared statement, then the monthly computation of the same
+// people, and reports the peak memory of the process.
+
+#include "TimesheetFixture.h"
+
+#include "rules/CodeLists.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+QString card(int i) {
+    return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+void addData(TimesheetFixture& f, int persons) {
+    rules::PayrollFields(f.dm()).create({0, "Hafta Tatili", "HT", "N", 0, 1});
+    f.dm().exec("insert into tatil (kod, ad, hsure, hsbalan, ssksure, htur) "
+                "values (1, 'Pazar', 480, 4, 0, '2')");
+    db::Transaction tr = f.dm().begin();
+    db::Statement holiday = tr.prepare("insert into plang (tarih, gkod, ttkod) values (?, 1, 1)");
+    for (QDate d = TimesheetFixture::day(1); d <= TimesheetFixture::day(31); d = d.addDays(1))
+        if (d.dayOfWeek() == 7)
+            holiday.exec({d});
+    db::Statement person =
+        tr.prepare("insert into kimlik (ps, pkno, ad, soyad, grup, bolum, maas, msucret) "
+                   "values (?, ?, 'Ad', 'Soyad', 1, 1, 30000, 120)");
+    db::Statement pair = tr.prepare(
+        "insert into gircik (sira, pkno, gtarih, gsaat, gdakika, ctarih, csaat, cdakika, mkod) "
+        "values (?, ?, ?, ?, ?, ?, ?, ?, 'T1')");
+    db::Statement leave = tr.prepare(
+        "insert into ozelizin (sira, pkno, tarih, bassaat, bitsaat, suresaat, basdakika, "
+        "bitdakika, suredakika, ebalan, mazeret, otocik) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 3, "
+        "'İzin', '0')");
+    int sira = 1;
+    for (int i = 1; i <= persons; ++i) {
+        const QString c = card(i);
+        person.exec({i, c});
+        for (int n = 1; n <= 31; ++n) {
+            const QDate d = TimesheetFixture::day(n);
+            const int late = (i + n) % 20;
+            pair.exec({sira++, c, d, QString("08:%1").arg(late, 2, 10, QChar('0')), 480 + late, d,
+                       "12:00", 720});
+            pair.exec({sira++, c, d, "13:00", 780, d, "17:45", 1065});
+            if ((i + n) % 29 == 0)
+                leave.exec({sira++, c, d, "15:00", "16:00", QVariant(), 900, 960, 60});
+            if ((i * 7 + n) % 97 == 0)
+                leave.exec({sira++, c, d, QVariant(), QVariant(), "08:00", 0, 0, 480});
+        }
+    }
+    tr.commit();
+}
+
+double plainInsert(TDmod& dm, int rows) {
+    QString columns = "pkno,tarih,giris,cikis,status,sskd,bolum,devamsizliks,devamsizlikd,"
+                      "devamsizlikg,gecs,gecd,gecg,eksiks,eksikd,eksikg,erkens,erkend,erkeng,"
+                      "devcezas,devcezad,geccezas,geccezad,ekcezas,ekcezad,ercezas,ercezad,gircik";
+    int count = 28;
+    for (int k = 1; k <= 4; ++k) {
+        columns += QString(",saat%1,dakika%1,gun%1").arg(k);
+        count += 3;
+    }
+    std::vector<bool> textColumn;
+    for (const QString& c : columns.split(','))
+        textColumn.push_back(c.endsWith('s') || c.startsWith("saat"));
+    QElapsedTimer timer;
+    timer.start();
+    db::Transaction tr = dm.begin();
+    db::Statement insert = tr.prepare("insert into puantaj (" + columns + ") values (" +
+                                      QStringList(count, "?").join(',') + ")");
+    for (int i = 0; i < rows; ++i) {
+        db::Params p{
+            card(i % 1000 + 1), QDate(2031, 1, 1).addDays(i / 1000), "08:00", "17:45", "", 1, 1};
+        for (int c = 7; c < count; ++c)
+            p << (textColumn[c] ? QVariant("01:00") : QVariant(1));
+        insert.exec(p);
+    }
+    tr.commit();
+    return timer.elapsed() / 1000.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int persons = argc > 1 ? atoi(argv[1]) : 1000;
+    TimesheetFixture f;
+    addData(f, persons);
+
+    QElapsedTimer timer;
+    timer.start();
+    const timesheet::DailyResult daily = timesheet::DailyComputation(f.dm()).run(f.march(1, 31));
+    const double dailySeconds = timer.elapsed() / 1000.0;
+    const double insertSeconds = plainInsert(f.dm(), daily.rows);
+    timer.restart();
+    const timesheet::MonthlyResult monthly =
+        timesheet::MonthlyComputation(f.dm()).run(f.march(1, 31));
+    const double monthlySeconds = timer.elapsed() / 1000.0;
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("daily: %d employees, %d rows in %.2f s\n", daily.employees, daily.rows,
+                dailySeconds);
+    std::printf("plain insert: %d rows in %.2f s\nratio: %.2f (goal: at most 3)\n", daily.rows,
+                insertSeconds, dailySeconds / insertSeconds);
+    std::printf("monthly: %d employees in %.2f s (goal: under 1 s)\n", monthly.employees,
+                monthlySeconds);
+    std::printf("peak memory: %.0f MB (goal: under 200 MB)\n", usage.ru_maxrss / 1024.0);
+    return 0;
+}
