@@ -7,8 +7,11 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,56 @@ TEST_F(MainWindowTest, BackupAtExitIsWrittenAndTheExitLogged) {
 
     item(window, "cikistaYedekAl")->toggle();
     EXPECT_FALSE(Settings().autoBackup());
+}
+
+// Waits a little for a detached program to leave its file behind.
+QString waitForFile(const QString& path) {
+    for (int i = 0; i < 100 && !QFileInfo::exists(path); ++i)
+        QThread::msleep(50);
+    QThread::msleep(50);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+}
+
+TEST_F(MainWindowTest, ItemsForMissingOutsideThingsExplainThemselves) {
+    const struct {
+        const char* item;
+        const char* title;
+    } cases[] = {
+        {"windowsTarihSaat", "Bilgi"}, {"windowsBolgesel", "Bilgi"},
+        {"veriTabaniHizmet", "Bilgi"}, {"yedekle", "Bilgi"},
+        {"genelTransfer", "Bilgi"},    {"hesapMakinasi", "Bilgi"},
+        {"yardim", "Yardım"},          {"wc", "Uyarı"},
+    };
+    TAnaf window(t.dm(), settings);
+    window.beginSession("ADMIN");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        boxes.messages.clear();
+        item(window, c.item)->trigger();
+        ASSERT_EQ(boxes.messages.size(), 1);
+        EXPECT_EQ(boxes.messages[0].title, c.title);
+    }
+}
+
+TEST_F(MainWindowTest, ToolsAndGatrovaAreStartedWithTheirArguments) {
+    const QString out = t.folder() + "/Temp/started.txt";
+    settings.setValue("Tools/Editor", "/bin/sh -c \"echo 'yazı editörü' > '" + out + "'\"");
+    QDir(t.folder()).mkpath("Gatrova100");
+    const QString gatrova = t.folder() + "/Gatrova100/Gatrova";
+    QFile script(gatrova);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/token.txt\"\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+
+    TAnaf window(t.dm(), settings);
+    window.beginSession("ADMIN");
+    item(window, "yaziEditoru")->trigger();
+    EXPECT_EQ(waitForFile(out), "yazı editörü");
+    item(window, "wc")->trigger();
+    EXPECT_EQ(waitForFile(t.folder() + "/Gatrova100/token.txt"), settings.gatrovaLaunchToken());
+    EXPECT_TRUE(boxes.messages.isEmpty());
 }
 
 TEST_F(MainWindowTest, AnAbnormalEndOfTheLastRunIsReportedOnce) {
