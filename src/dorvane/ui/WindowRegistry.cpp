@@ -5,7 +5,9 @@
 #include "ui/TUserF.h"
 #include "ui/personnel/TIzinEkleF.h"
 #include "ui/personnel/TPersonelF.h"
+#include "ui/reports/ReportWindows.h"
 #include "ui/rules/RuleWindows.h"
+#include "ui/timesheet/THesapF.h"
 
 // One entry per window: the menu item's object name (TAnaf.cpp), the right column the
 // window needs (empty: none) and how it opens.
@@ -26,4 +28,9 @@ void RegisterWindows(TAnaf& main) {
         window.exec();
     });
     RegisterRuleWindows(main);
+    RegisterReportWindows(main);
+    main.registerWindow("puantaj", "PUANTAJ", [&main] {
+        THesapF window(main.session(), &main);
+        window.exec();
+    });
 }
