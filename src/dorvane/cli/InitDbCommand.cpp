@@ -25,13 +25,16 @@ int runInitDb(const QStringList& arguments) {
     const QString password = ReadSecretFile(parser.value("admin-password-file"));
     if (password.trimmed().isEmpty())
         throw CliError{QStringLiteral("Parolayı boş bırakamazsınız.")};
+    Settings settings;
     const QString database =
-        parser.isSet("database") ? parser.value("database") : Settings().databasePath();
+        parser.isSet("database") ? parser.value("database") : settings.databasePath();
     if (QFileInfo::exists(database))
         throw CliError{
             QStringLiteral("Veri tabanı zaten var, üzerine yazılmadı: %1").arg(database)};
     EnsureProgramFolders();
     db::InitializeDatabase(database, HashPassword(password));
+    if (database == settings.databasePath())
+        settings.markLocalDatabaseIfUnset();
     PrintLine(QStringLiteral("Veri tabanı oluşturuldu: %1").arg(database));
     return 0;
 }

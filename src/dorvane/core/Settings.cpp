@@ -51,6 +51,11 @@ QString Settings::backupDatabase() const {
     return resolveDatabase("Database/Folder");
 }
 
+void Settings::markLocalDatabaseIfUnset() {
+    if (!value("Database/ServerStatus").isValid())
+        setValue("Database/ServerStatus", 0);
+}
+
 bool Settings::serverStatus() const {
     return value("Database/ServerStatus", -1).toInt() != 0;
 }

@@ -24,6 +24,9 @@ public:
     // [Database] Folder: the database backed up at exit.
     QString backupDatabase() const;
     bool serverStatus() const;
+    // A database created here is a local one: unless ServerStatus is already set, it is
+    // written as 0, so the exit backup does not look for a server.
+    void markLocalDatabaseIfUnset();
     QString server() const;
     bool autoBackup() const;
     void setAutoBackup(bool on);

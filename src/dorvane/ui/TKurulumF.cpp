@@ -76,9 +76,7 @@ void TKurulumF::olusturClick() {
         EnsureProgramFolders();
         QDir().mkpath(QFileInfo(database).absolutePath());
         db::InitializeDatabase(database, HashPassword(password));
-        // A new local database is backed up at exit without a server.
-        if (!settings.value("Database/ServerStatus").isValid())
-            settings.setValue("Database/ServerStatus", 0);
+        settings.markLocalDatabaseIfUnset();
     });
     if (created)
         accept();
