@@ -11,7 +11,7 @@ namespace reports {
 
 namespace {
 
-constexpr double kTextPadding = 2; // units between a frame and its text
+constexpr double kTextPadding = 4; // units between a frame and its text
 constexpr double kPenPerLineWidth = 0.6;
 
 QFont fontFor(const FontSpec& spec, const QPaintDevice* device) {

@@ -1,0 +1,16 @@
+#include "ui/reports/ReportWindows.h"
+
+#include "ui/TAnaf.h"
+#include "ui/reports/TPerIzinF.h"
+#include "ui/reports/TPerSayF.h"
+
+void RegisterReportWindows(TAnaf& main) {
+    main.registerWindow("personelSayisi", {}, [&main] {
+        TPerSayF window(main.database(), main.settings(), &main);
+        window.exec();
+    });
+    main.registerWindow("izinliPersonel", "RAPOR", [&main] {
+        TPerIzinF window(main.database(), main.settings(), &main);
+        window.exec();
+    });
+}

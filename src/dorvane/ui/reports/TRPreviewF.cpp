@@ -1,0 +1,310 @@
+#include "ui/reports/TRPreviewF.h"
+
+#include "core/AppPaths.h"
+#include "core/Settings.h"
+#include "reports/ReportPainter.h"
+#include "reports/TemplateFile.h"
+#include "ui/Messages.h"
+#include "ui/reports/TemplateEditor.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QUuid>
+#include <QVBoxLayout>
+
+using namespace reports;
+
+namespace {
+
+constexpr int kZoomStep = 5;
+constexpr int kMinZoom = 10;
+constexpr int kMaxZoom = 400;
+constexpr int kPageGap = 12; // screen pixels around the page
+
+} // namespace
+
+namespace reports_ui {
+
+PageView::PageView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PageView::show(const PreparedReport* r, int p, double s) {
+    report = r;
+    page = p;
+    scale = s;
+    resize(sizeHint());
+    update();
+}
+
+QSize PageView::sizeHint() const {
+    if (!report)
+        return {200, 200};
+    return QSize(int(report->pageWidth * scale) + 2 * kPageGap,
+                 int(report->pageHeight * scale) + 2 * kPageGap);
+}
+
+void PageView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0x80, 0x80, 0x80));
+    if (!report || page < 0 || page >= int(report->pages.size()))
+        return;
+    const QRectF paper(kPageGap, kPageGap, report->pageWidth * scale, report->pageHeight * scale);
+    p.fillRect(paper.translated(3, 3), QColor(0x50, 0x50, 0x50));
+    p.fillRect(paper, Qt::white);
+    p.translate(paper.topLeft());
+    p.scale(scale, scale);
+    PaintPage(p, *report, page);
+}
+
+MailCommand MailCommandFor(Settings& settings, const QString& preparedFile) {
+    QString token = settings.value("EMail/LaunchToken").toString();
+    if (token.size() != 36 || token == settings.gatrovaLaunchToken()) {
+        token = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        settings.setValue("EMail/LaunchToken", token);
+    }
+    return {ProgramPath("email/ZADeri.exe"), {token, preparedFile}};
+}
+
+} // namespace reports_ui
+
+TRPreviewF::TRPreviewF(Settings& settings, QWidget* parent)
+    : QDialog(parent), settings(settings), printerDevice(QPrinter::HighResolution) {
+    setWindowTitle("Önizleme");
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(1000, 760);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    buildToolBar(bar);
+    layout->addWidget(bar);
+    scroll = new QScrollArea(this);
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll->setBackgroundRole(QPalette::Dark);
+    view = new reports_ui::PageView(scroll);
+    scroll->setWidget(view);
+    layout->addWidget(scroll, 1);
+}
+
+QAction* TRPreviewF::addButton(QToolBar* bar, const QString& text, const QString& hint,
+                               std::function<void()> work, int icon) {
+    QAction* a = bar->addAction(text);
+    a->setToolTip(hint);
+    a->setStatusTip(hint);
+    if (icon >= 0)
+        a->setIcon(style()->standardIcon(QStyle::StandardPixmap(icon)));
+    connect(a, &QAction::triggered, this, [this, work] { ui::Guarded(this, work); });
+    buttons << a;
+    return a;
+}
+
+void TRPreviewF::buildToolBar(QToolBar* bar) {
+    addButton(bar, "Sığdır", "Ekrana Sığdır", [this] { setZoom(ZoomMode::FitPage); });
+    addButton(bar, "Normal", "Normal Boyut", [this] { setZoom(ZoomMode::FitWidth); });
+    addButton(bar, "%100", "Gerçek Boyut", [this] { setZoom(ZoomMode::Percent, 100); });
+    addButton(bar, "+", "Büyüt", [this] { setZoom(ZoomMode::Percent, zoomPercent() + kZoomStep); });
+    addButton(bar, "-", "Küçült",
+              [this] { setZoom(ZoomMode::Percent, zoomPercent() - kZoomStep); });
+    bar->addSeparator();
+    addButton(
+        bar, {}, "İlk Sayfaya Git", [this] { goToPage(0); }, QStyle::SP_MediaSkipBackward);
+    addButton(
+        bar, {}, "Önceki Sayfaya Git", [this] { goToPage(page - 1); },
+        QStyle::SP_MediaSeekBackward);
+    pageLabel = new QLabel(bar);
+    pageLabel->setMinimumWidth(90);
+    pageLabel->setAlignment(Qt::AlignCenter);
+    bar->addWidget(pageLabel);
+    addButton(
+        bar, {}, "Sonraki Sayfaya Git", [this] { goToPage(page + 1); },
+        QStyle::SP_MediaSeekForward);
+    addButton(
+        bar, {}, "Son Sayfaya Git", [this] { goToPage(int(report.pages.size()) - 1); },
+        QStyle::SP_MediaSkipForward);
+    bar->addSeparator();
+    addButton(bar, "Yazdır", "Yazdır", [this] { print(true); });
+    addButton(bar, "Yazıcı", "Yazıcı Ayarları", [this] {
+        QPageSetupDialog dialog(&printerDevice, this);
+        dialog.exec();
+    });
+    addButton(
+        bar, "Kaydet", "Raporu Kaydet",
+        [this] {
+            const QString file =
+                QFileDialog::getSaveFileName(this, "Raporu Kaydet", ProgramPath("Temp"),
+                                             "Hazırlanmış Rapor (*.frp);;PDF Dosyası (*.pdf)");
+            if (!file.isEmpty())
+                saveReport(file);
+        },
+        QStyle::SP_DialogSaveButton);
+    addButton(
+        bar, "Aç", "Rapor Aç",
+        [this] {
+            const QString file = QFileDialog::getOpenFileName(this, "Rapor Aç", ProgramPath("Temp"),
+                                                              "Hazırlanmış Rapor (*.frp)");
+            if (!file.isEmpty())
+                openReport(file);
+        },
+        QStyle::SP_DialogOpenButton);
+    addButton(bar, "e-mail", "e-mail gönder", [this] { sendMail(); });
+    addButton(bar, "Şablon", "Rapor Yükle", [this] {
+        const QString file = QFileDialog::getOpenFileName(
+            this, "Rapor Yükle", ProgramPath("Report"), "Report Files (*.frf)");
+        if (!file.isEmpty())
+            loadOtherTemplate(file);
+    });
+    bar->addSeparator();
+    addButton(
+        bar, "Kapat", "Kapat", [this] { close(); }, QStyle::SP_DialogCloseButton);
+}
+
+QAction* TRPreviewF::action(const QString& hint) const {
+    for (QAction* a : buttons)
+        if (a->toolTip() == hint)
+            return a;
+    return nullptr;
+}
+
+void TRPreviewF::setData(ReportInput data) {
+    input = std::move(data);
+}
+
+void TRPreviewF::loadTemplate(const QString& file) {
+    current = LoadTemplate(file);
+    templatePath = file;
+}
+
+void TRPreviewF::setDefinition(const ReportDefinition& definition) {
+    current = definition;
+    templatePath.clear();
+}
+
+void TRPreviewF::prepare() {
+    report = PrepareReport(current, input);
+    page = 0;
+    refresh();
+}
+
+bool TRPreviewF::print(bool askPrinter) {
+    if (report.pages.empty())
+        return false;
+    printerDevice.setDocName(report.title);
+    printerDevice.setFullPage(true);
+    const bool toFile = printerDevice.outputFormat() == QPrinter::PdfFormat;
+    if (!toFile && QPrinterInfo::availablePrinters().isEmpty()) {
+        ui::ShowWarning(this, "Uyarı", "Tanımlı bir yazıcı bulunamadı.");
+        return false;
+    }
+    int first = 0, last = int(report.pages.size()) - 1;
+    if (askPrinter) {
+        printerDevice.setFromTo(1, last + 1);
+        QPrintDialog dialog(&printerDevice, this);
+        dialog.setMinMax(1, last + 1);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (printerDevice.printRange() == QPrinter::PageRange) {
+            first = printerDevice.fromPage() - 1;
+            last = printerDevice.toPage() - 1;
+        }
+    }
+    PaintReport(printerDevice, report, first, last);
+    return true;
+}
+
+int TRPreviewF::zoomPercent() const {
+    if (mode == ZoomMode::Percent || report.pageWidth <= 0)
+        return percent;
+    const QSize area = scroll->viewport()->size();
+    const double w = (area.width() - 2 * kPageGap) / report.pageWidth;
+    const double h = (area.height() - 2 * kPageGap) / report.pageHeight;
+    return int(std::lround(100.0 * (mode == ZoomMode::FitPage ? qMin(w, h) : w) / screenScale()));
+}
+
+double TRPreviewF::screenScale() const {
+    return logicalDpiX() / kUnitsPerInch;
+}
+
+void TRPreviewF::setZoom(ZoomMode zoomMode, int p) {
+    mode = zoomMode;
+    percent = qBound(kMinZoom, p, kMaxZoom);
+    refresh();
+}
+
+void TRPreviewF::goToPage(int index) {
+    page = qBound(0, index, qMax(0, int(report.pages.size()) - 1));
+    refresh();
+    scroll->verticalScrollBar()->setValue(0);
+}
+
+void TRPreviewF::refresh() {
+    const double scale = qMax(kMinZoom, zoomPercent()) / 100.0 * screenScale();
+    view->show(&report, page, scale);
+    pageLabel->setText(report.pages.empty()
+                           ? QString()
+                           : QString("Sayfa %1 / %2").arg(page + 1).arg(report.pages.size()));
+}
+
+void TRPreviewF::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (mode != ZoomMode::Percent)
+        refresh();
+}
+
+void TRPreviewF::saveReport(const QString& file) {
+    if (file.endsWith(".pdf", Qt::CaseInsensitive))
+        WritePdf(report, file);
+    else
+        SavePrepared(report, file);
+}
+
+void TRPreviewF::openReport(const QString& file) {
+    report = LoadPrepared(file);
+    page = 0;
+    refresh();
+}
+
+void TRPreviewF::loadOtherTemplate(const QString& file) {
+    loadTemplate(file);
+    prepare();
+}
+
+void TRPreviewF::sendMail() {
+    prepare();
+    const QString file = ProgramPath("Temp/RPreview.frp");
+    SavePrepared(report, file);
+    const reports_ui::MailCommand command = reports_ui::MailCommandFor(settings, file);
+    if (!QProcess::startDetached(command.program, command.arguments))
+        ui::ShowWarning(this, "Uyarı",
+                        QString("\"%1\" programı başlatılamadı.").arg(command.program));
+}
+
+void TRPreviewF::editTemplate() {
+    TemplateEditor editor(current, templatePath, input, this);
+    editor.exec();
+    if (!editor.savedFile().isEmpty())
+        templatePath = editor.savedFile();
+    if (editor.changed()) {
+        current = editor.definition();
+        prepare();
+    }
+}
+
+void TRPreviewF::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F10) {
+        ui::Guarded(this, [this] { editTemplate(); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
