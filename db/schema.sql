@@ -705,6 +705,22 @@ CREATE INDEX IX_EXTGC_PKNO_GIRTAR ON EXTGC (PKNO, GIRTAR);
 CREATE INDEX IX_EXTGC_PKNO_ISLTAR ON EXTGC (PKNO, ISLTAR);
 CREATE INDEX IX_EXTHESAP_PKNO_TARIH ON EXTHESAP (PKNO, TARIH);
 CREATE INDEX IX_EXTMOLA_GRUPID ON EXTMOLA (GRUPID);
+
+-- Progress of an interrupted transaction import, one row per transaction file: the bytes and
+-- lines already applied, a hash of them, and the pairing state, committed with each batch so
+-- that importing the same file again resumes where the killed run stopped.
+CREATE TABLE AKTARIMDURUM (
+  DOSYA VARCHAR(40) NOT NULL PRIMARY KEY,
+  TIP VARCHAR(10),
+  OKUNAN DOUBLE PRECISION,
+  SATIR DOUBLE PRECISION,
+  OZET VARCHAR(16),
+  KAYITBOY DOUBLE PRECISION,
+  SONKART VARCHAR(5),
+  SONDAKIKA INTEGER,
+  ACIKSIRA INTEGER,
+  SONGRUP INTEGER
+);
 CREATE INDEX IX_EXTPRM_GRUPID ON EXTPRM (GRUPID);
 
 -- ---------------------------------------------------------------------------

@@ -94,14 +94,15 @@ TEST(CrashTest, AKilledImportStartedAgainGivesTheRowsOfOneImport) {
 
     ImportFixture f;
     AddGeneratedData(f, 300);
-    EnsureCheckpointTable(f.dm());
     const QString file = f.writeFile(lines);
     int killedMidway = 0;
-    for (int delay = 250;; delay += 150) {
+    bool finished = false;
+    for (int delay = 250; !finished && delay < 30000; delay += 150) {
         QProcess p;
         startCli(p, f, file);
         if (p.waitForFinished(delay)) {
             ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+            finished = true;
             break;
         }
         p.kill(); // SIGKILL
@@ -110,6 +111,7 @@ TEST(CrashTest, AKilledImportStartedAgainGivesTheRowsOfOneImport) {
         if (cp && cp->offset > 0 && cp->offset < QFileInfo(file).size())
             ++killedMidway;
     }
+    ASSERT_TRUE(finished) << "the import never ran to its end";
     EXPECT_GE(killedMidway, 2);
     EXPECT_EQ(QFileInfo(file).size(), 0);
     expectSameRows(f, clean, "killed " + std::to_string(killedMidway));

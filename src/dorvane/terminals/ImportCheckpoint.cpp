@@ -28,18 +28,6 @@ QString CheckpointKey(const QString& file) {
         QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
-void EnsureCheckpointTable(TDmod& dm) {
-    if (dm.scalar("select count(*) from rdb$relations where rdb$relation_name='AKTARIMDURUM'")
-            .toInt() > 0)
-        return;
-    db::Transaction tr = dm.begin();
-    tr.execDdl("CREATE TABLE AKTARIMDURUM (DOSYA VARCHAR(40) NOT NULL PRIMARY KEY, "
-               "TIP VARCHAR(10), OKUNAN DOUBLE PRECISION, SATIR DOUBLE PRECISION, "
-               "OZET VARCHAR(16), KAYITBOY DOUBLE PRECISION, SONKART VARCHAR(5), "
-               "SONDAKIKA INTEGER, ACIKSIRA INTEGER, SONGRUP INTEGER)");
-    tr.commit();
-}
-
 std::optional<Checkpoint> LoadCheckpoint(TDmod& dm, const QString& fileKey) {
     const db::Rows rows = dm.select("select tip,okunan,satir,ozet,kayitboy,sonkart,sondakika,"
                                     "aciksira,songrup from aktarimdurum where dosya=?",

@@ -43,8 +43,6 @@ struct Checkpoint {
 // The key of a file: a hash of its absolute path.
 QString CheckpointKey(const QString& file);
 
-// Creates the checkpoint table when the database has none yet.
-void EnsureCheckpointTable(TDmod& dm);
 std::optional<Checkpoint> LoadCheckpoint(TDmod& dm, const QString& fileKey);
 void SaveCheckpoint(db::Transaction& tr, const Checkpoint& checkpoint);
 void RemoveCheckpoint(TDmod& dm, const QString& fileKey);

@@ -327,7 +327,6 @@ ImportResult Run::run() {
         return result;
     }
     key = CheckpointKey(opt.file);
-    EnsureCheckpointTable(dm);
     if (!readFile()) {
         result.outcome = ImportOutcome::FileUnreadable;
         return result;
