@@ -6,7 +6,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqt6sql6-sqlite libgl-dev
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
   libxlsxwriter-dev libsodium-dev libgtest-dev
-  xvfb xauth x11-utils fonts-dejavu-core poppler-utils
+  xvfb xauth x11-utils fonts-dejavu-core poppler-utils libreoffice-calc-nogui
 )
 missing=()
 for p in "${PKGS[@]}"; do
