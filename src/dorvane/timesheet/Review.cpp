@@ -1,0 +1,156 @@
+#include "timesheet/Review.h"
+
+#include "common/BiffWriter.h"
+
+namespace timesheet {
+
+namespace {
+
+using personnel::CodeList;
+
+// The list conditions are written in this order.
+const CodeList kListOrder[] = {CodeList::Group,  CodeList::Department, CodeList::Service,
+                               CodeList::Status, CodeList::Duty,       CodeList::Company};
+
+// "(DAKIKAk>0 or DAKIKAm>0 ...)" over the overtime fields; empty without any.
+QString overtimeCondition(const QList<int>& fields, const QString& test, const QString& joiner) {
+    QStringList parts;
+    for (int code : fields)
+        parts << "PUANTAJ.DAKIKA" + QString::number(code) + test;
+    return parts.isEmpty() ? QString() : " and (" + parts.join(joiner) + ")";
+}
+
+QString statusCondition(ReviewStatus status, const QList<int>& overtimeFields) {
+    switch (status) {
+    case ReviewStatus::All:
+        return {};
+    case ReviewStatus::Absent:
+        return " and PUANTAJ.DEVAMSIZLIKD>0";
+    case ReviewStatus::Late:
+        return " and PUANTAJ.GECD>0";
+    case ReviewStatus::EarlyLeave:
+        return " and PUANTAJ.ERKEND>0";
+    case ReviewStatus::MissingTime:
+        return " and PUANTAJ.EKSIKD>0";
+    case ReviewStatus::ShortWork:
+        return " and (PUANTAJ.EKSIKD>0 or PUANTAJ.GECD>0 or PUANTAJ.ERKEND>0)";
+    case ReviewStatus::Overtime:
+        return overtimeCondition(overtimeFields, ">0", " or ");
+    case ReviewStatus::NoOvertime:
+        return overtimeCondition(overtimeFields, "<1", " and ");
+    case ReviewStatus::Working:
+        return " and ((PUANTAJ.GIRIS<>'') or (PUANTAJ.CIKIS<>''))";
+    }
+    return {};
+}
+
+QString orderClause(ReviewOrder order) {
+    switch (order) {
+    case ReviewOrder::Date:
+        break;
+    case ReviewOrder::Card:
+        return " order by PUANTAJ.PKNO, PUANTAJ.TARIH";
+    case ReviewOrder::Name:
+        return " order by KIMLIK.AD collate PXW_TURK, KIMLIK.SOYAD collate PXW_TURK, "
+               "PUANTAJ.TARIH";
+    case ReviewOrder::Department:
+        return " order by BOLUM.AD collate PXW_TURK, PUANTAJ.TARIH, PUANTAJ.PKNO";
+    }
+    return " order by PUANTAJ.TARIH, PUANTAJ.PKNO";
+}
+
+QString cellText(const QVariant& v) {
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime)
+        return v.toDate().toString("dd.MM.yyyy");
+    return v.toString();
+}
+
+} // namespace
+
+QList<int> OvertimeFields(TDmod& dm) {
+    const db::Rows rows = dm.select("select KOD from BORDRO where BKOD = 'M' order by KOD");
+    QList<int> codes;
+    for (int r = 0; r < rows.size(); ++r)
+        codes << rows.value(r, 0).toInt();
+    return codes;
+}
+
+QString ReviewQuery(const ReviewFilter& f, const QList<int>& overtimeFields, db::Params& params) {
+    QString sql =
+        "select PUANTAJ.*, KIMLIK.AD, KIMLIK.SOYAD, KIMLIK.PS, GRUP.AD as GRUPAD, "
+        "BOLUM.AD as BOLUMAD, GOREV.AD as GOREVAD, DURUM.AD as DURUMAD, SERVIS.AD as SERVISAD, "
+        "FIRMA.AD as FIRMAAD from PUANTAJ left join KIMLIK on PUANTAJ.PKNO = KIMLIK.PKNO "
+        "left join GRUP on KIMLIK.GRUP = GRUP.KOD left join BOLUM on KIMLIK.BOLUM = BOLUM.KOD "
+        "left join GOREV on KIMLIK.GOREV = GOREV.KOD left join DURUM on KIMLIK.DURUM = DURUM.KOD "
+        "left join SERVIS on KIMLIK.SERVIS = SERVIS.KOD "
+        "left join FIRMA on KIMLIK.SIRKET = FIRMA.KOD "
+        "where (PUANTAJ.TARIH >= ? and PUANTAJ.TARIH <= ?)";
+    params = {f.start, f.end};
+    if (const std::optional<int> card = personnel::CardInputNumber(f.card)) {
+        sql += " and KIMLIK.PS = ?";
+        params << *card;
+    }
+    if (!f.name.trimmed().isEmpty()) {
+        sql += " and KIMLIK.AD like ?";
+        params << f.name + "%";
+    }
+    if (!f.surname.trimmed().isEmpty()) {
+        sql += " and KIMLIK.SOYAD like ?";
+        params << f.surname + "%";
+    }
+    sql += statusCondition(f.status, overtimeFields);
+    for (CodeList list : kListOrder) {
+        if (const std::optional<int>& code = f.codes[int(list)]) {
+            sql += " and KIMLIK." + personnel::PersonCodeColumn(list) + " = ?";
+            params << *code;
+        }
+    }
+    return sql + orderClause(f.order);
+}
+
+db::Rows ReviewRows(TDmod& dm, const ReviewFilter& filter, const QList<int>& overtimeFields) {
+    db::Params params;
+    const QString sql = ReviewQuery(filter, overtimeFields, params);
+    return dm.select(sql, params);
+}
+
+QList<ReviewColumn> ReviewColumns(TDmod& dm) {
+    QList<ReviewColumn> columns{{"PKNO", "Kart No"}, {"AD", "Adı"},      {"SOYAD", "Soyadı"},
+                                {"TARIH", "Tarih"},  {"GIRIS", "Giriş"}, {"CIKIS", "Çıkış"}};
+    const db::Rows fields = dm.select("select KOD, KAD from BORDRO order by KOD");
+    for (int r = 0; r < fields.size(); ++r)
+        columns.append(
+            {"SAAT" + QString::number(fields.value(r, 0).toInt()), fields.value(r, 1).toString()});
+    columns += {{"DEVAMSIZLIKS", "Dvms."}, {"GECS", "Geç"},        {"EKSIKS", "Eksik"},
+                {"ERKENS", "Erk."},        {"DEVCEZAS", "D.Ceza"}, {"GECCEZAS", "Geç C."},
+                {"EKCEZAS", "Ek.Cz."},     {"ERCEZAS", "Er.Cz."},  {"SSKD", "SSK"},
+                {"STATUS", "Durum"}};
+    return columns;
+}
+
+QString ReviewReportFile(ReviewOrder order, ReviewStatus status) {
+    static const char* const letters[] = {"T", "K", "A", "B"};
+    static const char* const files[] = {
+        "PuantajGenel.frf",      "PuantajDevamsizlik.frf",   "PuantajGec.frf",
+        "PuantajErken.frf",      "PuantajEksikSure.frf",     "PuantajEksikCalisma.frf",
+        "PuantajMesaiKalan.frf", "PuantajMesaiKalmayan.frf", "PuantajCalisan.frf"};
+    return QString("Report/") + letters[int(order)] + files[int(status)];
+}
+
+bool ExportReview(const QList<ReviewColumn>& columns, const db::Rows& rows,
+                  const QString& fileName) {
+    BiffWriter w;
+    for (int c = 0; c < columns.size(); ++c)
+        w.addText(0, c, columns[c].caption);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < columns.size(); ++c) {
+            const int col = rows.column(columns[c].name);
+            w.addText(r + 1, c, col < 0 ? QString() : cellText(rows.value(r, col)));
+        }
+    }
+    return w.save(fileName);
+}
+
+} // namespace timesheet
