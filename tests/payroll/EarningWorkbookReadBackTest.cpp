@@ -1,0 +1,81 @@
+// The extra earnings workbook read back by LibreOffice: merged captions, the lines and the
+// group totals computed from their SUM formulas. Skipped (exit code 77) where soffice is not
+// installed.
+
+#include "payroll/EarningReport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString soffice() {
+    return QStandardPaths::findExecutable("soffice");
+}
+
+QStringList ReadBack(const QString& file, const QString& outDir) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", outDir); // a profile of its own
+    p.setProcessEnvironment(env);
+    p.start(soffice(), {"--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
+                        "--outdir", outDir, file});
+    p.waitForFinished(180000);
+    QFile csv(outDir + "/" + QFileInfo(file).completeBaseName() + ".csv");
+    if (!csv.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(csv.readAll()).split('\n');
+}
+
+} // namespace
+
+TEST(EarningWorkbookReadBackTest, LibreOfficeShowsTheLinesAndComputesTheTotals) {
+    QTemporaryDir dir;
+    const QString a = QString::fromUtf8("Yakıt Ücreti");
+    const QString name = QString::fromUtf8("Şükrü");
+    const QDate d(2024, 3, 7);
+    const QList<payroll::EarningLine> lines{
+        {"00001", name, "Ak", d, 1250, a},
+        {"00002", "Ali", "Can", d, 2.5, a},
+        {"00003", "Veli", QString::fromUtf8("Işık"), d, -250, "Avans"},
+        {"00004", "Can", "Er", d, 1, a}};
+    const QString file = dir.filePath("rapor.xml");
+    ASSERT_TRUE(payroll::SaveEarningWorkbook(lines, file));
+
+    const QStringList expected{
+        "Personel Ek Kazanc ve Kesinti Raporu,,,,",
+        "TUR : Yakit Ucreti,,,,",
+        "Kart No,Adi,Soyadi,Verilis Tarihi,Miktar",
+        "00001,Sukru,Ak,07.03.2024,\"1,250.00\"",
+        "00002,Ali,Can,07.03.2024,2.50",
+        "Yakit Ucreti Toplami :,,,,\"1,252.50\"",
+        ",,,,",
+        "TUR : Avans,,,,",
+        "Kart No,Adi,Soyadi,Verilis Tarihi,Miktar",
+        "00003,Veli,Isik,07.03.2024,-250.00",
+        "Avans Toplami :,,,,-250.00",
+        ",,,,",
+        "TUR : Yakit Ucreti,,,,",
+        "Kart No,Adi,Soyadi,Verilis Tarihi,Miktar",
+        "00004,Can,Er,07.03.2024,1.00",
+        "Yakit Ucreti Toplami :,,,,1.00",
+    };
+    const QStringList read = ReadBack(file, dir.path());
+    ASSERT_GE(read.size(), expected.size()) << "soffice read nothing";
+    for (int r = 0; r < expected.size(); ++r)
+        EXPECT_EQ(read[r].trimmed(), expected[r]) << r;
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (soffice().isEmpty())
+        return 77;
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
