@@ -8,17 +8,27 @@
 #include "ui/TAnaf.h"
 #include "ui/rules/PlanPage.h"
 #include "ui/rules/RuleInputs.h"
+#include "ui/rules/TPerPlanF.h"
 #include "ui/rules/TPlanf.h"
+#include "ui/rules/TYuvarlaF.h"
+#include "ui/rules/Tavturf.h"
+#include "ui/rules/Tdonemf.h"
+#include "ui/rules/Tgrupf.h"
 #include "ui/rules/Tpuanbilgif.h"
+#include "ui/rules/Ttanimlamalarf.h"
+#include "ui/rules/Ttatilf.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -218,16 +228,25 @@ TEST_F(RuleWindowTest, MainWindowOpensTheRuleWindowsOnlyWithTheirRights) {
         const char* right;
         const char* window;
     } cases[] = {{"gunlukCalismaSaatleri", "TABLO", "Tpuanbilgif"},
-                 {"yillikCalismaPlani", "YPLAN", "TPlanf"}};
+                 {"yillikCalismaPlani", "YPLAN", "TPlanf"},
+                 {"calismaGruplari", "GRUP", "Tgrupf"},
+                 {"firmaBilgileri", "CS", "Ttanimlamalarf"},
+                 {"bordroAlanlari", "BORDRO", "Ttanimlamalarf"},
+                 {"genelTatiller", "TABLO", "Ttatilf"},
+                 {"donemler", "", "Tdonemf"},
+                 {"kesintiKazancTurleri", "", "Tavturf"},
+                 {"cezaKesintileri", "", "TDevcezaF"},
+                 {"yuvarlatmalar", "", "TYuvarlaF"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         auto* action = main.findChild<QAction*>(c.item);
         ASSERT_TRUE(action);
-        boxes.messages.clear();
-        action->trigger();
-        EXPECT_EQ(boxes.titles(), QStringList{"Yetki Kısıtlaması"});
-
-        t.dm().exec(QString("update kullanici set %1 = -1 where kad = 'ALI'").arg(c.right));
+        if (*c.right) {
+            boxes.messages.clear();
+            action->trigger();
+            EXPECT_EQ(boxes.titles(), QStringList{"Yetki Kısıtlaması"});
+            t.dm().exec(QString("update kullanici set %1 = -1 where kad = 'ALI'").arg(c.right));
+        }
         QString opened;
         QTimer::singleShot(0, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -238,4 +257,177 @@ TEST_F(RuleWindowTest, MainWindowOpensTheRuleWindowsOnlyWithTheirRights) {
         action->trigger();
         EXPECT_EQ(opened, c.window);
     }
+}
+
+TEST_F(RuleWindowTest, GroupEditorChecksAndStoresWindowsPastMidnight) {
+    Tgrupf w(t.dm());
+    auto& editor = *w.findChild<ui::ListEditor*>();
+    editor.toggleButton()->click();
+    editor.saveButton()->click();
+    EXPECT_EQ(boxes.titles(), QStringList{"Eksik Alan Bilgisi"});
+    type(child<QLineEdit>(w, "adBox"), "Vardiya");
+    editor.saveButton()->click();
+    EXPECT_TRUE(boxes.messages.last().text.startsWith("\"Dönemlik çalışma saati\""));
+    type(child<QLineEdit>(w, "tsaatBox"), "180:00");
+    type(child<QLineEdit>(w, "gsaatBox"), "07:30");
+    type(child<QLineEdit>(w, "vadBox1"), "Gece");
+    type(child<QLineEdit>(w, "basSaatBox1"), "22:00");
+    type(child<QLineEdit>(w, "bitSaatBox1"), "06:00");
+    type(child<QLineEdit>(w, "vadBox2"), "Gündüz");
+    type(child<QLineEdit>(w, "basSaatBox2"), "08:00");
+    editor.saveButton()->click();
+    const std::vector<WorkGroup> groups = WorkGroups(t.dm()).list();
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0].periodMinutes, 10800);
+    EXPECT_EQ(groups[0].variants[0].windowStart, 1320);
+    EXPECT_EQ(groups[0].variants[0].windowEnd, 1800);
+    EXPECT_EQ(groups[0].variants[1].windowEnd, -1 + 1440) << "a blank end after a start";
+    EXPECT_EQ(groups[0].variants[2].windowStart, -1);
+
+    editor.toggleButton()->click();
+    type(child<QLineEdit>(w, "adBox"), "Vardiya");
+    type(child<QLineEdit>(w, "tsaatBox"), "180:00");
+    type(child<QLineEdit>(w, "gsaatBox"), "07:30");
+    editor.saveButton()->click();
+    EXPECT_EQ(boxes.titles().last(), "Alan Adı Çakışması");
+    EXPECT_TRUE(editor.entering()) << "a refused save stays in entry";
+}
+
+TEST_F(RuleWindowTest, CodeListWindowServesFourSimpleListsWithOnePageClass) {
+    Ttanimlamalarf w(t.dm(), "Görevler");
+    auto* pages = child<QTabWidget>(w, "sayfalar");
+    EXPECT_EQ(pages->tabText(pages->currentIndex()), "Görevler");
+    const std::pair<int, const char*> lists[] = {
+        {0, "Bölüm"}, {1, "Servis"}, {2, "Görev"}, {3, "Durum"}};
+    for (const auto& [index, word] : lists) {
+        SCOPED_TRACE(word);
+        pages->setCurrentIndex(index);
+        QWidget* page = pages->widget(index);
+        auto& editor = *page->findChild<ui::ListEditor*>();
+        editor.toggleButton()->click();
+        editor.saveButton()->click();
+        EXPECT_EQ(boxes.messages.last().text, QString(word) + " adı alanını boş bırakamazsınız..!");
+        type(page->findChild<QLineEdit*>("adBox"), "Merkez");
+        editor.saveButton()->click();
+        EXPECT_EQ(page->findChild<QTableWidget*>("liste")->rowCount(), 1);
+        editor.toggleButton()->click();
+        type(page->findChild<QLineEdit*>("adBox"), "Merkez");
+        editor.saveButton()->click();
+        EXPECT_EQ(boxes.titles().last(), "Alan Adı Çakışması");
+    }
+    for (const char* table : {"bolum", "servis", "gorev", "durum"})
+        EXPECT_EQ(t.dm().scalar(QString("select count(*) from %1").arg(table)).toInt(), 1);
+}
+
+TEST_F(RuleWindowTest, CompanyPageKeepsOneDefaultAndAPayrollFieldComesWithItsColumns) {
+    Ttanimlamalarf w(t.dm(), "Firma");
+    auto* pages = child<QTabWidget>(w, "sayfalar");
+    QWidget* firma = pages->currentWidget();
+    auto& editor = *firma->findChild<ui::ListEditor*>();
+    EXPECT_FALSE(editor.deleteButton()->isEnabled()) << "no default company yet";
+    editor.toggleButton()->click();
+    firma->findChild<QComboBox*>("firmaAdi")->setCurrentText("Kuzey \"Tekstil\"");
+    firma->findChild<QCheckBox*>("aktifCheck")->setChecked(true);
+    editor.saveButton()->click();
+    EXPECT_EQ(CompanyPanelText(t.dm()), "Firma : Kuzey \"Tekstil\"");
+    EXPECT_TRUE(editor.deleteButton()->isEnabled());
+
+    pages->setCurrentIndex(5);
+    QWidget* bordro = pages->currentWidget();
+    auto& fields = *bordro->findChild<ui::ListEditor*>();
+    fields.toggleButton()->click();
+    type(bordro->findChild<QLineEdit*>("adBox"), "Hafta Sonu");
+    fields.saveButton()->click();
+    EXPECT_EQ(PayrollFields(t.dm()).list().back().code, 3);
+    EXPECT_EQ(PayrollFields(t.dm()).list().back().kind, "N") << "kind copied from the shown row";
+    EXPECT_TRUE(t.dm()
+                    .scalar("select count(*) from rdb$relation_fields where "
+                            "rdb$relation_name = 'UCRETLER' and trim(rdb$field_name) = 'UCRET3'")
+                    .toInt());
+    boxes.answers << QMessageBox::Yes;
+    bordro->findChild<QTableWidget*>("liste")->selectRow(2);
+    fields.deleteButton()->click();
+    EXPECT_EQ(PayrollFields(t.dm()).list().size(), 2u);
+}
+
+TEST_F(RuleWindowTest, SeventhKindIsRefusedWithTheLimitMessage) {
+    ExtraKinds kinds(t.dm());
+    for (const char* k : {"A", "B", "C", "D", "E", "F"})
+        kinds.add(k, "+");
+    Tavturf w(t.dm());
+    auto& editor = *w.findChild<ui::ListEditor*>();
+    editor.toggleButton()->click();
+    type(child<QLineEdit>(w, "turBox"), "Yedi \"7\"");
+    EXPECT_EQ(child<QLineEdit>(w, "turBox")->text(), "Yedi \"7\"") << "no quote filter here";
+    editor.saveButton()->click();
+    EXPECT_EQ(boxes.titles(), QStringList{"Alan Sayısı Aşımı"});
+    EXPECT_FALSE(editor.entering());
+    EXPECT_EQ(kinds.list().size(), 6u);
+}
+
+TEST_F(RuleWindowTest, HolidayWithoutPayrollFieldOffersTheCodeListOnItsBordroPage) {
+    Ttatilf w(t.dm());
+    auto& editor = *w.findChild<ui::ListEditor*>();
+    editor.toggleButton()->click();
+    type(child<QLineEdit>(w, "adBox"), "Bayram");
+    boxes.answers << QMessageBox::Yes;
+    QString openedPage;
+    QTimer::singleShot(0, [&] {
+        if (auto* codes = qobject_cast<Ttanimlamalarf*>(QApplication::activeModalWidget())) {
+            auto* pages = codes->findChild<QTabWidget*>("sayfalar");
+            openedPage = pages->tabText(pages->currentIndex());
+            codes->close();
+        }
+    });
+    editor.saveButton()->click();
+    EXPECT_EQ(openedPage, "Bordro");
+    EXPECT_EQ(child<QComboBox>(w, "hsbalanChoice")->currentText(), "Normal Çalışma");
+    EXPECT_TRUE(HolidayTypes(t.dm()).list().empty()) << "nothing is saved";
+    editor.saveButton()->click();
+    ASSERT_EQ(HolidayTypes(t.dm()).list().size(), 1u);
+    EXPECT_EQ(HolidayTypes(t.dm()).list()[0].kind, "0") << "no kind chosen";
+}
+
+TEST_F(RuleWindowTest, PeriodShowsItsDaysLiveAndRemapRulesNeedATargetWidth) {
+    Tdonemf periods(t.dm());
+    periods.findChild<QDateEdit*>("basTarih")->setDate(QDate(2026, 1, 1));
+    periods.findChild<QDateEdit*>("bitTarih")->setDate(QDate(2026, 1, 31));
+    EXPECT_EQ(child<QLabel>(periods, "toplamGun")->text(), "31");
+
+    TYuvarlaF w(t.dm());
+    auto& editor = *w.findChild<ui::ListEditor*>();
+    editor.toggleButton()->click();
+    type(child<QLineEdit>(w, "girisSaati"), "07:30");
+    editor.saveButton()->click();
+    EXPECT_TRUE(boxes.messages.last().text.startsWith("Çıkış Saati bilgisini"));
+    type(child<QLineEdit>(w, "cikisSaati"), "08:15");
+    type(child<QLineEdit>(w, "yuvSaat"), "08:00");
+    type(child<QLineEdit>(w, "yuvSaatBitis"), "08:00");
+    editor.saveButton()->click();
+    EXPECT_TRUE(RemapRules(t.dm()).list().empty()) << "a target without width is refused";
+    type(child<QLineEdit>(w, "yuvSaatBitis"), "08:05");
+    editor.saveButton()->click();
+    EXPECT_EQ(RemapClockTime(t.dm(), 472, "G"), 482);
+}
+
+TEST_F(RuleWindowTest, PersonalPlanDeletesOneDayOrAll) {
+    t.dm().exec("insert into puanbilgi (kod, ad) values (1, 'Gündüz')");
+    const QDate d(2026, 5, 4);
+    WritePlan(t.dm(), {PlanKind::PersonRuleSets, 0, 0, "00007"}, d, d.addDays(2),
+              WeeklyTemplate{1, 1, 1, 1, 1, 1, 1});
+    TPerPlanF w(t.dm(), "00007", "Ayşe", "Yılmaz");
+    auto* page = child<ui::rules::PlanPage>(w, "calismaSayfasi");
+    EXPECT_EQ(page->list()->rowCount(), 3);
+    QWidget* holder = page->parentWidget();
+    boxes.answers << QMessageBox::Yes;
+    page->list()->selectRow(1);
+    holder->findChild<QPushButton*>("silButton")->click();
+    EXPECT_EQ(boxes.messages.last().text, "\"Ayşe Yılmaz\" İsimli personelin seçili tarihdeki "
+                                          "planını silmek istediğinizden emin misiniz ?");
+    EXPECT_EQ(page->list()->rowCount(), 2);
+    EXPECT_EQ(RuleSetFor(t.dm(), "00007", 0, 1, d.addDays(1)), 0);
+    boxes.answers << QMessageBox::Yes;
+    holder->findChild<QPushButton*>("tumunuSilButton")->click();
+    EXPECT_EQ(page->list()->rowCount(), 0);
+    EXPECT_FALSE(holder->findChild<QPushButton*>("silButton")->isEnabled());
 }

@@ -76,7 +76,8 @@ PlanPage::PlanPage(TDmod& dm, Texts texts, std::function<::rules::PlanKey()> key
     left->addStretch();
 
     grid = MakeGrid(this, "planListesi", {"Tarih", "Adı"});
-    grid->setColumnWidth(0, 220);
+    grid->setColumnWidth(0, 230);
+    grid->setMinimumWidth(460);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addWidget(grid, 1);

@@ -16,6 +16,7 @@ QLineEdit* maskedBox(QWidget* parent, const char* name, const QString& mask) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setInputMask(mask);
+    box->setMinimumWidth(56);
     box->setMaximumWidth(80);
     return box;
 }

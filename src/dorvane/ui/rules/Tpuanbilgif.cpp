@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -29,6 +28,14 @@ QLineEdit* nameBox(QWidget* parent, const char* name, int length) {
     box->setObjectName(name);
     box->setMaxLength(length);
     box->setValidator(ui::NoDoubleQuote(box));
+    return box;
+}
+
+QGroupBox* group(const QString& title, QWidget* content) {
+    auto* box = new QGroupBox(title);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(content);
     return box;
 }
 
@@ -50,7 +57,8 @@ Tpuanbilgif::Tpuanbilgif(TDmod& dm, QWidget* parent) : QDialog(parent), dm(dm) {
 
 void Tpuanbilgif::buildControls() {
     grid = MakeGrid(this, "puanBilgiGrid", {"Kod", "Puantaj Tablosu Adı"});
-    grid->setMaximumWidth(260);
+    grid->setMinimumWidth(250);
+    grid->setMaximumWidth(300);
     editor = new ui::ListEditor(this, grid);
     editor->onStartEntry = [this] {
         clearFields();
@@ -68,16 +76,18 @@ void Tpuanbilgif::buildControls() {
     nameRow->addWidget(new QLabel("Puantaj Tablosu Adı"));
     nameRow->addWidget(nameBox);
 
-    pages = new QTabWidget(this);
-    pages->setObjectName("sayfalar");
-    pages->addTab(buildTimesPage(), "Giriş Çıkış Saatleri");
-    pages->addTab(buildBandsPage(), "Çalışma Saatleri");
-    pages->addTab(buildBreaksPage(), "Molalar");
-    pages->addTab(buildPenaltiesPage(), "Cezalar ve Gün Ayarları");
+    auto* upper = new QHBoxLayout;
+    upper->addWidget(group("Giriş Çıkış Saatleri", buildTimesPage()));
+    upper->addWidget(group("Cezalar ve Gün Ayarları", buildPenaltiesPage()), 1);
+    auto* lower = new QHBoxLayout;
+    upper->setAlignment(Qt::AlignTop);
+    lower->addWidget(group("Çalışma Saatleri", buildBandsPage()));
+    lower->addWidget(group("Molalar", buildBreaksPage()));
 
     auto* right = new QVBoxLayout;
     right->addLayout(nameRow);
-    right->addWidget(pages);
+    right->addLayout(upper);
+    right->addLayout(lower);
     auto* body = new QHBoxLayout;
     body->addWidget(grid);
     body->addLayout(right, 1);
@@ -299,13 +309,11 @@ bool Tpuanbilgif::checkFields(bool onChange) {
                     "değiştiriniz.");
     for (QLineEdit* t : times)
         if (IsBlankMask(t)) {
-            pages->setCurrentIndex(0);
             return fail(times[0], "Eksik Bilgi Girişi",
                         "Giriş - çıkış saatlerini boş bırakamazsınız. Lütfen giriş - çıkış "
                         "saatlerini giriniz.");
         }
     if (!::rules::HasWorkBandInFirstFour(enteredRuleSet())) {
-        pages->setCurrentIndex(1);
         return fail(bands[0].field, "Eksik Bilgi Girişi",
                     "Çalışma saati parametrelerinin tümünü birden boş bırakamazsınız. Lütfen "
                     "enaz bir tane çalışma paremetresi tanımlayınız");

@@ -10,7 +10,6 @@
 
 class QCheckBox;
 class QLineEdit;
-class QTabWidget;
 class QTableWidget;
 
 namespace ui {
@@ -55,7 +54,6 @@ private:
     QStringList fieldNames;
     ui::ListEditor* editor = nullptr;
     QTableWidget* grid = nullptr;
-    QTabWidget* pages = nullptr;
     QLineEdit* nameBox = nullptr;
     std::array<QLineEdit*, 6> times{}; // IGIRISS, EGTOL, GGTOL, DCIKISS, ECTOL, GCTOL
     std::array<BandRow, ::rules::kBandCount> bands{};
