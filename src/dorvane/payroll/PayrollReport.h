@@ -1,0 +1,39 @@
+#pragma once
+
+#include "payroll/GeneralPayroll.h"
+#include "reports/Expression.h"
+#include "reports/ReportDefinition.h"
+
+#include <QDate>
+
+// The general payroll report, built in code from the settings and the chosen columns, or from
+// the definition file of a special report. Both read the values BASLIK (the title) and ARALIK
+// (the range label) of their input.
+namespace payroll {
+
+struct PayrollReportSpec {
+    GeneralPayrollOptions options;
+    QDate start;
+    QDate end;
+    bool departmentReport = false;
+};
+
+reports::ReportDefinition BuildGeneralPayrollReport(const PayrollReportSpec& spec,
+                                                    const PayrollLayout& layout);
+
+// A missing or unreadable definition file gives one heading, one field and one summary item
+// with their defaults. The file is only read.
+reports::ReportDefinition BuildSpecialPayrollReport(const PayrollReportSpec& spec,
+                                                    const QString& definitionFile);
+
+// "Tarih Aralığı : " + start + " İle " + end
+QString PayrollRangeText(const QDate& start, const QDate& end);
+
+// The report's input: the query's rows with BASLIK and ARALIK.
+reports::ReportInput PayrollReportInput(db::Rows rows, const PayrollReportSpec& spec);
+
+// Delphi colours are stored as BGR integers.
+QColor ColorFromBgr(int bgr);
+int BgrFromColor(const QColor& color);
+
+} // namespace payroll
