@@ -1,5 +1,8 @@
 #include "payroll/PayrollReport.h"
 
+#include "core/AppPaths.h"
+#include "reports/TemplateFile.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -11,6 +14,7 @@ using namespace reports;
 
 constexpr double kGroupTop = 9;
 constexpr double kHeadingHeight = 16;
+constexpr double kCaptionHeight = 28; // two lines of a caption that wraps
 const QString kTotalMask = "#,# ";
 
 FontSpec detailFont(const GeneralPayrollOptions& o) {
@@ -97,14 +101,14 @@ Item detailField(const PayrollColumn& c, double x, const GeneralPayrollOptions& 
 // Headings, data fields and totals column by column at a running x.
 void addColumns(ReportDefinition& d, const PayrollReportSpec& spec, const PayrollLayout& layout) {
     const GeneralPayrollOptions& o = spec.options;
-    Band heading{BandKind::ColumnHeader, 25 + kHeadingHeight + 2};
+    Band heading{BandKind::ColumnHeader, 25 + kCaptionHeight + 2};
     Band detail{BandKind::Detail, double(o.lineHeight)};
     Band totals{spec.departmentReport ? BandKind::GroupFooter : BandKind::Summary, 20};
     std::vector<double> xs;
     double x = 0;
     for (const PayrollColumn& c : layout.columns) {
         xs.push_back(x);
-        heading.items.push_back(framedText(x, c.top, c.width, kHeadingHeight, c.caption));
+        heading.items.push_back(framedText(x, c.top, c.width, kCaptionHeight, c.caption));
         detail.items.push_back(detailField(c, x, o));
         if (totalled(c)) {
             Item sum =
@@ -240,6 +244,21 @@ QColor ColorFromBgr(int bgr) {
 
 int BgrFromColor(const QColor& c) {
     return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+} // namespace payroll
+
+namespace payroll {
+
+ReportDefinition PayrollReportOfType(const PayrollReportSpec& spec, const PayrollLayout& layout,
+                                     const SpecialReports& special, int reportType) {
+    if (reportType >= 1 && reportType <= int(special.reports.size()))
+        return BuildSpecialPayrollReport(spec, special.reports[reportType - 1].fileName);
+    return BuildGeneralPayrollReport(spec, layout);
+}
+
+QString PayStatementTemplate() {
+    return reports::FindTemplate(ProgramPath("Report"), "Pusula.frf");
 }
 
 } // namespace payroll

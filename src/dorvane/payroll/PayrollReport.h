@@ -37,3 +37,16 @@ QColor ColorFromBgr(int bgr);
 int BgrFromColor(const QColor& color);
 
 } // namespace payroll
+
+namespace payroll {
+
+// The report of a report type: 0 "Genel Bordro" built from the chosen columns, n the n-th
+// special report's definition file.
+reports::ReportDefinition PayrollReportOfType(const PayrollReportSpec& spec,
+                                              const PayrollLayout& layout,
+                                              const SpecialReports& special, int reportType);
+
+// The pay statement template: Report/Pusula.frf of the program folder.
+QString PayStatementTemplate();
+
+} // namespace payroll

@@ -1,0 +1,139 @@
+#include "cli/Cli.h"
+
+#include "core/Settings.h"
+#include "payroll/GeneralPayroll.h"
+#include "payroll/PayrollQuery.h"
+#include "payroll/PayrollReport.h"
+#include "payroll/PayrollWorkbook.h"
+#include "reports/ReportEngine.h"
+#include "reports/ReportPainter.h"
+#include "reports/TemplateFile.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+using namespace payroll;
+
+const char* const kListOptions[] = {"group", "department", "status", "service", "duty", "company"};
+const char* const kListHelp[] = {"Grup adı.",   "Bölüm adı.", "Durum adı.",
+                                 "Servis adı.", "Görev adı.", "Firma adı."};
+const char* const kOrders[] = {"kart", "ad", "soyad", "giris", "sicil"};
+
+void addOptions(QCommandLineParser& parser) {
+    parser.addHelpOption();
+    AddConnectionOptions(parser);
+    parser.addOption(
+        {"template", "GenelBordro (genel maaş bordrosu) veya Pusula (maaş pusulaları).", "AD"});
+    parser.addOption({"from", "Dönem başlangıç tarihi (GG.AA.YYYY).", "DD.MM.YYYY"});
+    parser.addOption({"to", "Dönem bitiş tarihi (GG.AA.YYYY).", "DD.MM.YYYY"});
+    parser.addOption({"card-from", "Kart no başlangıç.", "PKNO"});
+    parser.addOption({"card-to", "Kart no bitiş.", "PKNO"});
+    for (int i = 0; i < 6; ++i)
+        parser.addOption({kListOptions[i], kListHelp[i], "AD"});
+    parser.addOption({"order", "Sıralama: kart, ad, soyad, giris, sicil.", "SIRA", "kart"});
+    parser.addOption({"by-department", "Bölümler arası maliyet raporu (GenelBordro)."});
+    parser.addOption({"report-type",
+                      "Rapor tipi: 0 Genel Bordro, n n'inci özel rapor "
+                      "(GenelBordro; verilmezse Options.ini'deki).",
+                      "N"});
+    parser.addOption({"pdf", "Raporun yazılacağı PDF dosyası.", "DOSYA"});
+    parser.addOption(
+        {"xlsx", "Genel bordronun aktarılacağı .xlsx dosyası (GenelBordro).", "DOSYA"});
+}
+
+QDate dateOption(const QCommandLineParser& parser, const QString& name) {
+    const QDate d = QDate::fromString(parser.value(name), "dd.MM.yyyy");
+    if (!d.isValid())
+        throw CliError{QStringLiteral("--%1 GG.AA.YYYY biçiminde bir tarih olmalı.").arg(name)};
+    return d;
+}
+
+// A list name that does not exist is refused, so a mistyped name never widens the list.
+PayrollFilter filterFrom(const QCommandLineParser& parser, TDmod& dm) {
+    PayrollFilter f;
+    f.start = dateOption(parser, "from");
+    f.end = dateOption(parser, "to");
+    f.cardFrom = parser.value("card-from").trimmed();
+    f.cardTo = parser.value("card-to").trimmed();
+    std::array<QString, 6> names;
+    for (int i = 0; i < 6; ++i)
+        names[i] = parser.value(kListOptions[i]).trimmed();
+    f.codes = personnel::ResolveCodeNames(dm, names);
+    for (int i = 0; i < 6; ++i)
+        if (!names[i].isEmpty() && !f.codes[i])
+            throw CliError{QStringLiteral("Bulunamadı: --%1 %2").arg(kListOptions[i], names[i])};
+    const auto order = std::find(std::begin(kOrders), std::end(kOrders), parser.value("order"));
+    if (order == std::end(kOrders))
+        throw CliError{"--order kart, ad, soyad, giris veya sicil olmalı."};
+    f.order = PayrollOrder(order - std::begin(kOrders));
+    return f;
+}
+
+void writePdf(const reports::ReportDefinition& definition, const reports::ReportInput& input,
+              const QString& file, const QString& what) {
+    const reports::PreparedReport prepared = reports::PrepareReport(definition, input);
+    reports::WritePdf(prepared, file);
+    PrintLine(QStringLiteral("%1: %2 personel, %3 sayfa, %4")
+                  .arg(what)
+                  .arg(input.rows.size())
+                  .arg(prepared.pages.size())
+                  .arg(file));
+}
+
+void generalPayroll(const QCommandLineParser& parser, TDmod& dm, const PayrollFilter& filter) {
+    const Settings options(OptionsFile());
+    PayrollReportSpec spec{ReadGeneralPayrollOptions(options), filter.start, filter.end,
+                           parser.isSet("by-department")};
+    PayrollCatalogue catalogue = BuildPayrollCatalogue(dm, spec.options.widths);
+    ReadColumnTicks(options, catalogue);
+    const PayrollLayout layout = ChosenLayout(catalogue);
+    const SpecialReports special = ReadSpecialReports(options);
+    const int type =
+        parser.isSet("report-type") ? parser.value("report-type").toInt() : special.defaultIndex;
+    db::Rows rows = GeneralPayrollRows(dm, filter, spec.departmentReport);
+    if (parser.isSet("xlsx")) {
+        WritePayrollWorkbook(parser.value("xlsx"), spec.options.caption, layout, rows,
+                             spec.options.detailFontSize);
+        PrintLine(QStringLiteral("Genel Maaş Bordrosu aktarıldı: %1 personel, %2")
+                      .arg(rows.size())
+                      .arg(parser.value("xlsx")));
+    }
+    if (parser.isSet("pdf"))
+        writePdf(PayrollReportOfType(spec, layout, special, type),
+                 PayrollReportInput(std::move(rows), spec), parser.value("pdf"),
+                 "Genel Maaş Bordrosu");
+}
+
+void payStatements(const QCommandLineParser& parser, TDmod& dm, const PayrollFilter& filter) {
+    reports::ReportInput input;
+    input.rows = PayStatementRows(dm, filter);
+    writePdf(reports::LoadTemplate(PayStatementTemplate()), input, parser.value("pdf"),
+             "Personel Maaş Pusulası");
+}
+
+int runReport(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Genel maaş bordrosunu veya maaş pusulalarını bir dönem için PDF (ve .xlsx) olarak yazar.");
+    addOptions(parser);
+    parser.process(arguments);
+    const QString name = parser.value("template").trimmed();
+    const bool general = name.compare("GenelBordro", Qt::CaseInsensitive) == 0;
+    if (!general && name.compare("Pusula", Qt::CaseInsensitive) != 0)
+        throw CliError{"--template GenelBordro veya Pusula olmalı."};
+    if (!parser.isSet("pdf") && !(general && parser.isSet("xlsx")))
+        throw CliError{"--pdf DOSYA gerekli."};
+    const auto session = OpenCliSession(parser, "RAPOR");
+    const PayrollFilter filter = filterFrom(parser, session->dm);
+    if (general)
+        generalPayroll(parser, session->dm, filter);
+    else
+        payStatements(parser, session->dm, filter);
+    return 0;
+}
+
+const CliRegistration registration({"report", "Genel maaş bordrosu ve maaş pusulaları (PDF).",
+                                    runReport});
+
+} // namespace
