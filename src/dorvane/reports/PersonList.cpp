@@ -440,6 +440,9 @@ void addGroupHeader(ReportDefinition& def, const std::vector<PrintColumn>& colum
         Item h = TextItem(c.x, y, c.w, kHeadingHeight, c.heading, c.align);
         FontSpec bold = def.font;
         bold.bold = true;
+        // "Kart No" in bold only fits the card number's narrow column a size smaller.
+        if (c.w < 56)
+            bold.size -= 1;
         h.font = bold;
         h.frame.right = colLines;
         header.items.push_back(h);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "db/TDmod.h"
+#include "reports/Expression.h"
+
+#include <QDate>
+#include <QString>
+
+// The personal reports of the personnel browser: the personnel form (filled and blank), the
+// person's entry/exit pairs, leave card and extra-earnings card over a date range.
+
+namespace reports {
+
+enum class PersonReport { Form, BlankForm, EntryExit, LeaveCard, EarningsCard };
+
+QString PersonReportTemplate(PersonReport report); // "PerBilgi.frf", ...
+
+// The person's record (no photo) with CINSIYETAD ("Erkek", "Kadın"), GRUPAD, BOLUMAD, GOREVAD,
+// DURUMAD, SERVISAD, FIRMAAD.
+db::Rows PersonFormRows(TDmod& dm, const QString& card);
+
+// The rows of a report, the person's record as the data set KIMLIK and the range as ARALIK
+// ("dd.mm.yyyy - dd.mm.yyyy"). The blank form gets one empty row.
+ReportInput PersonReportInput(TDmod& dm, PersonReport report, const QString& card,
+                              const QDate& start, const QDate& end);
+
+} // namespace reports
