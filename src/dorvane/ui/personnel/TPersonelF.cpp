@@ -1,11 +1,13 @@
 #include "ui/personnel/TPersonelF.h"
 
 #include "personnel/Leaves.h"
+#include "reports/PersonReports.h"
 #include "ui/Messages.h"
 #include "ui/personnel/TFilitreF.h"
 #include "ui/personnel/TIzinDuzeltF.h"
 #include "ui/personnel/TIzinEkleF.h"
 #include "ui/personnel/TPerEkDuzF.h"
+#include "ui/reports/ReportRunner.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -340,13 +342,20 @@ QWidget* TPersonelF::buildPaymentsPage() {
 void TPersonelF::buildMenus() {
     auto* bar = new QMenuBar(this);
     layout()->setMenuBar(bar);
-    QMenu* reports = bar->addMenu("Raporlar");
-    // The report templates come with the report engine.
-    for (const char* item :
-         {"Ayrıntılı Kişisel Bordro", "Ayrıntılı Kişisel Bordro Yazdır (Toplu)",
-          "Personel Bilgi Formu", "Personel Bilgi Formu (Boş)", "Kişisel Giriş Çıkış Raporu",
-          "Kişisel İzin Kartı", "Kişisel Ek Kazanç ve Kesinti Kartı"})
-        reports->addAction(item)->setEnabled(false);
+    QMenu* reportMenu = bar->addMenu("Raporlar");
+    // The personal payroll comes with the payroll subsystem.
+    for (const char* item : {"Ayrıntılı Kişisel Bordro", "Ayrıntılı Kişisel Bordro Yazdır (Toplu)"})
+        reportMenu->addAction(item)->setEnabled(false);
+    using reports::PersonReport;
+    const std::pair<const char*, PersonReport> personReports[] = {
+        {"Personel Bilgi Formu", PersonReport::Form},
+        {"Personel Bilgi Formu (Boş)", PersonReport::BlankForm},
+        {"Kişisel Giriş Çıkış Raporu", PersonReport::EntryExit},
+        {"Kişisel İzin Kartı", PersonReport::LeaveCard},
+        {"Kişisel Ek Kazanç ve Kesinti Kartı", PersonReport::EarningsCard}};
+    for (const auto& [item, report] : personReports)
+        connect(reportMenu->addAction(item), &QAction::triggered, this,
+                [this, report] { showPersonReport(report); });
     QMenu* actions = bar->addMenu("İşlemler");
     QAction* filterAction = actions->addAction("Personel Listesi Filitreleme");
     filterAction->setShortcut(Qt::Key_F3);
@@ -357,6 +366,22 @@ void TPersonelF::buildMenus() {
     connect(personalPlanAction, &QAction::triggered, this, [this] {
         if (openPersonalPlan && listedCount() > 0 && guardedRight("YPLAN"))
             ui::Guarded(this, [this] { openPersonalPlan(currentCard()); });
+    });
+}
+
+void TPersonelF::showPersonReport(reports::PersonReport report) {
+    const bool needsPerson = report != reports::PersonReport::BlankForm;
+    if ((needsPerson && listedCount() == 0) || !guardedRight("RAPOR"))
+        return;
+    const PeriodRange* range = report == reports::PersonReport::EntryExit   ? pairsRange
+                               : report == reports::PersonReport::LeaveCard ? leavesRange
+                                                                            : earningsRange;
+    Settings settings;
+    ui::Guarded(this, [&] {
+        reports_ui::RunTemplateReport(
+            this, settings, reports::PersonReportTemplate(report),
+            reports::PersonReportInput(dm, report, currentCard(), range->start(), range->end()),
+            reports_ui::Output::Preview);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "personnel/PersonBrowser.h"
 #include "personnel/PersonRecord.h"
+#include "reports/PersonReports.h"
 #include "ui/personnel/PersonnelWidgets.h"
 
 #include <QDialog>
@@ -82,6 +83,8 @@ private:
     void deleteLeave();
     void deleteLeavesInRange();
     void filter();
+    // A personal report of the selected person in the preview, after the RAPOR right.
+    void showPersonReport(reports::PersonReport report);
     QString nextCard(const QString& card) const;
     bool guardedRight(const QString& right);
     QString personName() const;

@@ -1,10 +1,16 @@
 #include "ui/reports/ReportWindows.h"
 
+#include "core/AppPaths.h"
 #include "ui/TAnaf.h"
 #include "ui/reports/TPerIzinF.h"
+#include "ui/reports/TPerListF.h"
 #include "ui/reports/TPerSayF.h"
 
 void RegisterReportWindows(TAnaf& main) {
+    main.registerWindow("personelListesi", {}, [&main] {
+        TPerListF window(main.session(), main.settings(), ProgramPath("Data/Options.ini"), &main);
+        window.exec();
+    });
     main.registerWindow("personelSayisi", {}, [&main] {
         TPerSayF window(main.database(), main.settings(), &main);
         window.exec();
