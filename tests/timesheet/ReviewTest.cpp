@@ -120,14 +120,14 @@ TEST_F(ReviewTest, GridColumnsFollowThePayrollFieldsInCodeOrder) {
                                      "Geç C.",  "Ek.Cz.", "Er.Cz.", "SSK",   "Durum"}));
 }
 
-TEST(ReviewReportTest, TheLayoutFileTakesTheOrdersLetterAndTheStatusFile) {
+TEST(ReviewReportTest, TheTemplateTakesTheOrdersLetterAndTheStatusFile) {
     const std::tuple<ReviewOrder, ReviewStatus, const char*> cases[] = {
-        {ReviewOrder::Name, ReviewStatus::All, "Report/APuantajGenel.frf"},
-        {ReviewOrder::Date, ReviewStatus::Late, "Report/TPuantajGec.frf"},
-        {ReviewOrder::Card, ReviewStatus::NoOvertime, "Report/KPuantajMesaiKalmayan.frf"},
-        {ReviewOrder::Department, ReviewStatus::Working, "Report/BPuantajCalisan.frf"},
-        {ReviewOrder::Date, ReviewStatus::ShortWork, "Report/TPuantajEksikCalisma.frf"},
+        {ReviewOrder::Name, ReviewStatus::All, "APuantajGenel.frf"},
+        {ReviewOrder::Date, ReviewStatus::Late, "TPuantajGec.frf"},
+        {ReviewOrder::Card, ReviewStatus::NoOvertime, "KPuantajMesaiKalmayan.frf"},
+        {ReviewOrder::Department, ReviewStatus::Working, "BPuantajCalisan.frf"},
+        {ReviewOrder::Date, ReviewStatus::ShortWork, "TPuantajEksikCalisma.frf"},
     };
     for (const auto& [order, status, file] : cases)
-        EXPECT_EQ(ReviewReportFile(order, status), file);
+        EXPECT_EQ(ReviewTemplateName(order, status), file);
 }

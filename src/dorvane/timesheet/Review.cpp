@@ -130,13 +130,13 @@ QList<ReviewColumn> ReviewColumns(TDmod& dm) {
     return columns;
 }
 
-QString ReviewReportFile(ReviewOrder order, ReviewStatus status) {
+QString ReviewTemplateName(ReviewOrder order, ReviewStatus status) {
     static const char* const letters[] = {"T", "K", "A", "B"};
     static const char* const files[] = {
         "PuantajGenel.frf",      "PuantajDevamsizlik.frf",   "PuantajGec.frf",
         "PuantajErken.frf",      "PuantajEksikSure.frf",     "PuantajEksikCalisma.frf",
         "PuantajMesaiKalan.frf", "PuantajMesaiKalmayan.frf", "PuantajCalisan.frf"};
-    return QString("Report/") + letters[int(order)] + files[int(status)];
+    return QString(letters[int(order)]) + files[int(status)];
 }
 
 bool ExportReview(const QList<ReviewColumn>& columns, const db::Rows& rows,

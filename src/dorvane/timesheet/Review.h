@@ -58,8 +58,9 @@ QList<ReviewColumn> ReviewColumns(TDmod& dm);
 // Columns from this position on are the timesheet's own values (entry time onwards).
 constexpr int kFirstTimesheetColumn = 4;
 
-// The report layout for an order and a status, e.g. "Report/APuantajGenel.frf".
-QString ReviewReportFile(ReviewOrder order, ReviewStatus status);
+// The report template (in the Report folder) for an order and a status, e.g.
+// "APuantajGenel.frf".
+QString ReviewTemplateName(ReviewOrder order, ReviewStatus status);
 
 // The spreadsheet file: row 0 the captions, then one row per timesheet row with each column's
 // value as text (days as dd.mm.yyyy). False when the file cannot be created.

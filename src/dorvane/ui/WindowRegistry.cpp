@@ -3,10 +3,13 @@
 #include "ui/TAboutF.h"
 #include "ui/TAnaf.h"
 #include "ui/TUserF.h"
+#include "ui/payroll/TAvansGirisF.h"
+#include "ui/payroll/TAvansRAF.h"
 #include "ui/personnel/TIzinEkleF.h"
 #include "ui/personnel/TPersonelF.h"
 #include "ui/reports/ReportWindows.h"
 #include "ui/rules/RuleWindows.h"
+#include "ui/timesheet/TDegeF.h"
 #include "ui/timesheet/THesapF.h"
 
 // One entry per window: the menu item's object name (TAnaf.cpp), the right column the
@@ -31,6 +34,18 @@ void RegisterWindows(TAnaf& main) {
     RegisterReportWindows(main);
     main.registerWindow("puantaj", "PUANTAJ", [&main] {
         THesapF window(main.session(), &main);
+        window.exec();
+    });
+    main.registerWindow("ekKazancKesinti", "EKKK", [&main] {
+        TAvansGirisF window(main.database(), &main);
+        window.exec();
+    });
+    main.registerWindow("ekKazancRaporu", "RAPOR", [&main] {
+        TAvansRAF window(main.database(), main.settings(), &main);
+        window.exec();
+    });
+    main.registerWindow("puantajSonuclari", {}, [&main] {
+        TDegeF window(main.session(), main.settings(), &main);
         window.exec();
     });
 }

@@ -3,6 +3,7 @@
 #include "personnel/Leaves.h"
 #include "reports/PersonReports.h"
 #include "ui/Messages.h"
+#include "ui/payroll/EarningsPageButtons.h"
 #include "ui/personnel/TFilitreF.h"
 #include "ui/personnel/TIzinDuzeltF.h"
 #include "ui/personnel/TIzinEkleF.h"
@@ -294,7 +295,16 @@ QWidget* TPersonelF::buildEarningsPage() {
     earningsModel = new RowsModel(
         {{"TARIH", "İşlem Tar."}, {"VTARIH", "Ver. Tar."}, {"TUR", "Türü"}, {"MIKTAR", "Miktar"}},
         this);
-    layout->addWidget(makeGrid(earningsModel, page), 1);
+    QTableView* grid = makeGrid(earningsModel, page);
+    layout->addWidget(grid, 1);
+    earningsButtons = new EarningsPageButtons(
+        session, grid, earningsModel, earningsRange,
+        [this] {
+            return EarningsPageButtons::Person{currentCard(), record.value("AD").toString(),
+                                               record.value("SOYAD").toString()};
+        },
+        [this] { readEarnings(); }, page);
+    layout->addWidget(earningsButtons);
     return page;
 }
 
@@ -495,6 +505,7 @@ void TPersonelF::readEarnings() {
         card.isEmpty()
             ? db::Rows()
             : personnel::ExtraEarnings(dm, card, earningsRange->start(), earningsRange->end()));
+    earningsButtons->setRowsListed(earningsModel->rowCount() > 0);
 }
 
 void TPersonelF::readTimesheet() {

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class EarningsPageButtons;
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
@@ -119,6 +120,7 @@ private:
     QList<QPushButton*> leaveRowButtons;
     PeriodRange* earningsRange = nullptr;
     personnel_ui::RowsModel* earningsModel = nullptr;
+    EarningsPageButtons* earningsButtons = nullptr;
     PeriodRange* timesheetRange = nullptr;
     QComboBox* dayFilter = nullptr;
     QTableView* timesheetGrid = nullptr;

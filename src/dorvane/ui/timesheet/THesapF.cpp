@@ -3,6 +3,7 @@
 #include "timesheet/DailyComputation.h"
 #include "timesheet/MonthlyComputation.h"
 #include "ui/Messages.h"
+#include "ui/timesheet/TDegeF.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -102,7 +103,11 @@ QWidget* THesapF::buildDailyPage() {
     dailyButton = new QPushButton(kHesapla, page);
     dailyButton->setObjectName("dailyRun");
     auto* results = new QPushButton("&Puantaj Sonuçları", page);
-    results->setEnabled(false); // the review window is not part of this program yet
+    connect(results, &QPushButton::clicked, this, [this] {
+        Settings settings;
+        TDegeF window(session, settings, this);
+        window.exec();
+    });
     layout->addWidget(dailyButton);
     layout->addWidget(results);
     connect(dailyButton, &QPushButton::clicked, this, [this] { dailyPressed(); });
