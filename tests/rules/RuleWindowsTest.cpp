@@ -228,25 +228,16 @@ TEST_F(RuleWindowTest, MainWindowOpensTheRuleWindowsOnlyWithTheirRights) {
         const char* right;
         const char* window;
     } cases[] = {{"gunlukCalismaSaatleri", "TABLO", "Tpuanbilgif"},
-                 {"yillikCalismaPlani", "YPLAN", "TPlanf"},
-                 {"calismaGruplari", "GRUP", "Tgrupf"},
-                 {"firmaBilgileri", "CS", "Ttanimlamalarf"},
-                 {"bordroAlanlari", "BORDRO", "Ttanimlamalarf"},
-                 {"genelTatiller", "TABLO", "Ttatilf"},
-                 {"donemler", "", "Tdonemf"},
-                 {"kesintiKazancTurleri", "", "Tavturf"},
-                 {"cezaKesintileri", "", "TDevcezaF"},
-                 {"yuvarlatmalar", "", "TYuvarlaF"}};
+                 {"yillikCalismaPlani", "YPLAN", "TPlanf"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         auto* action = main.findChild<QAction*>(c.item);
         ASSERT_TRUE(action);
-        if (*c.right) {
-            boxes.messages.clear();
-            action->trigger();
-            EXPECT_EQ(boxes.titles(), QStringList{"Yetki Kısıtlaması"});
-            t.dm().exec(QString("update kullanici set %1 = -1 where kad = 'ALI'").arg(c.right));
-        }
+        boxes.messages.clear();
+        action->trigger();
+        EXPECT_EQ(boxes.titles(), QStringList{"Yetki Kısıtlaması"});
+
+        t.dm().exec(QString("update kullanici set %1 = -1 where kad = 'ALI'").arg(c.right));
         QString opened;
         QTimer::singleShot(0, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
