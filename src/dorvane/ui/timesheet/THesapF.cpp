@@ -3,6 +3,8 @@
 #include "timesheet/DailyComputation.h"
 #include "timesheet/MonthlyComputation.h"
 #include "ui/Messages.h"
+#include "ui/payroll/PayrollFilterPage.h"
+#include "ui/payroll/TGenelBordroAF.h"
 #include "ui/timesheet/TDegeF.h"
 
 #include <QCoreApplication>
@@ -126,7 +128,15 @@ QWidget* THesapF::buildMonthlyPage() {
     auto* run = new QPushButton(kHesapla, page);
     run->setObjectName("monthlyRun");
     auto* payroll = new QPushButton("&Bordro", page);
-    payroll->setEnabled(false); // opens the general payroll once that window exists
+    // The general payroll of the period on this page.
+    connect(payroll, &QPushButton::clicked, this, [this] {
+        if (!ui::CheckRight(session, this, "RAPOR"))
+            return;
+        Settings settings;
+        TGenelBordroAF window(session.database(), settings, this);
+        window.filterPage()->setPeriod(monthly.start->date(), monthly.end->date());
+        window.exec();
+    });
     layout->addWidget(run);
     layout->addWidget(payroll);
     connect(run, &QPushButton::clicked, this, [this] { monthlyPressed(); });

@@ -1,0 +1,45 @@
+#include "ui/payroll/TPusulaAF.h"
+
+#include "ui/Messages.h"
+#include "ui/payroll/PayrollFilterPage.h"
+#include "ui/reports/ReportRunner.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TPusulaAF::TPusulaAF(db::TDmod& dm, Settings& settings, QWidget* parent)
+    : QDialog(parent), dm(dm), settings(settings) {
+    setWindowTitle("Personel Maaş Pusulası Ayarları");
+    auto* layout = new QVBoxLayout(this);
+    auto* tabs = new QTabWidget(this);
+    filters = new PayrollFilterPage(dm, tabs);
+    tabs->addTab(filters, "Filitreler");
+    layout->addWidget(tabs);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    const auto button = [&](const QString& text, auto slot) {
+        auto* b = new QPushButton(text, this);
+        connect(b, &QPushButton::clicked, this, slot);
+        row->addWidget(b);
+    };
+    button("Ö&nizleme", [this] { run(true); });
+    button("&Yazdır", [this] { run(false); });
+    button("Kapa&t", [this] { close(); });
+    layout->addLayout(row);
+}
+
+reports::ReportInput TPusulaAF::reportInput() const {
+    reports::ReportInput in;
+    in.rows = payroll::PayStatementRows(dm, filters->filter());
+    return in;
+}
+
+void TPusulaAF::run(bool preview) {
+    ui::Guarded(this, [this, preview] {
+        reports_ui::RunTemplateReport(this, settings, "Pusula.frf", reportInput(),
+                                      preview ? reports_ui::Output::Preview
+                                              : reports_ui::Output::Print);
+    });
+}
