@@ -1,5 +1,7 @@
 #include "personnel/PersonnelFixture.h"
 
+#include "reports/ReportEngine.h"
+#include "reports/TemplateFile.h"
 #include "ui/MessageRecorder.h"
 #include "ui/payroll/TAvansDuzeltF.h"
 #include "ui/payroll/TAvansGirisF.h"
@@ -147,4 +149,25 @@ TEST(TAvansRAF, ExportWritesTheWorkbookOfTheChosenRows) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("<Data ss:Type=\"String\">TUR : Prim</Data>"));
     EXPECT_FALSE(window.exportTo(dir.filePath("yok/rapor.xml")));
+}
+
+TEST(TAvansRAF, TheReportTemplatePrintsTheRowsAndTheirTotal) {
+    PayrollWindows w;
+    const QDate day(2024, 3, 5);
+    payroll::AddAmountRow(w.f.dm(), "1", {day, day, 1250, payroll::KindByName(w.f.dm(), "Prim")});
+    payroll::AddAmountRow(w.f.dm(), "3", {day, day, 50, payroll::KindByName(w.f.dm(), "Avans")});
+    payroll::EarningReportSettings s;
+    s.start = day;
+    s.end = day;
+    reports::ReportInput input;
+    input.rows = payroll::EarningReportRows(w.f.dm(), s);
+    input.variables["ARALIK"] = "05.03.2024 - 05.03.2024";
+    const reports::PreparedReport report =
+        reports::PrepareReport(reports::LoadTemplate(SourcePath("Report/Avans.frf")), input);
+    ASSERT_EQ(report.pages.size(), 1u);
+    const QString page = report.pageText(0).join('\n');
+    EXPECT_TRUE(page.contains("Tarih Aralığı : 05.03.2024 - 05.03.2024")) << page.toStdString();
+    EXPECT_TRUE(page.contains("1.250,00")) << page.toStdString();
+    EXPECT_TRUE(page.contains("-50,00")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Toplam : 1.200,00")) << page.toStdString();
 }
