@@ -116,6 +116,14 @@ int CountAllEntryExits(TDmod& dm) {
     return dm.scalar("select count(PKNO) from GIRCIK").toInt();
 }
 
+db::Rows PersonsForBulkAdd(TDmod& dm, const CodeChoice& codes) {
+    QString sql = "select PKNO, AD, SOYAD, PS from KIMLIK where 1 = 1";
+    db::Params params;
+    for (int i = 0; i < 6; ++i)
+        addCode(sql, params, codes, i);
+    return dm.select(sql + " order by PS", params);
+}
+
 QVariant ManualMark(const Settings& settings) {
     const QString key = settings.value("ManuelIO/MenulCharecter", "E").toString().trimmed();
     return key.isEmpty() ? QVariant() : QVariant(key.left(1));

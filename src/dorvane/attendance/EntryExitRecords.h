@@ -47,6 +47,8 @@ struct EntryExitFilter {
 // The listed pairs with the person's AD, SOYAD and the names GRUPAD and BOLUMAD.
 db::Rows ListEntryExits(TDmod& dm, const EntryExitFilter& filter);
 int CountAllEntryExits(TDmod& dm);
+// The persons the bulk add offers (PKNO, AD, SOYAD), by card number, narrowed by the codes.
+db::Rows PersonsForBulkAdd(TDmod& dm, const CodeChoice& codes);
 
 // [ManuelIO] MenulCharecter: the first character, default "E"; null when only blanks.
 QVariant ManualMark(const Settings& settings);

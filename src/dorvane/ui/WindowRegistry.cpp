@@ -3,12 +3,14 @@
 #include "ui/TAboutF.h"
 #include "ui/TAnaf.h"
 #include "ui/TUserF.h"
+#include "ui/attendance/AttendanceWindows.h"
 #include "ui/payroll/TAvansGirisF.h"
 #include "ui/payroll/TAvansRAF.h"
 #include "ui/personnel/TIzinEkleF.h"
 #include "ui/personnel/TPersonelF.h"
 #include "ui/reports/ReportWindows.h"
 #include "ui/rules/RuleWindows.h"
+#include "ui/terminals/TerminalWindows.h"
 #include "ui/timesheet/TDegeF.h"
 #include "ui/timesheet/THesapF.h"
 
@@ -48,4 +50,6 @@ void RegisterWindows(TAnaf& main) {
         TDegeF window(main.session(), main.settings(), &main);
         window.exec();
     });
+    RegisterTerminalWindows(main);
+    RegisterAttendanceWindows(main, *personel);
 }

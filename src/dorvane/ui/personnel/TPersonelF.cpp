@@ -246,9 +246,13 @@ QWidget* TPersonelF::buildPairsPage() {
     pairsGrid = makeGrid(pairsModel, page);
     layout->addWidget(pairsGrid, 1);
     auto* buttons = new QHBoxLayout;
-    // Adding and correcting pairs belong to the entry/exit windows, wired when they exist.
-    addButton(buttons, "&Yeni Ekle", page)->setEnabled(false);
-    addButton(buttons, "&Değiştir", page)->setEnabled(false);
+    // Adding and correcting pairs belong to the entry/exit dialogs (setPairDialogs).
+    pairAddButton = addButton(buttons, "&Yeni Ekle", page);
+    pairChangeButton = addButton(buttons, "&Değiştir", page);
+    pairAddButton->setEnabled(false);
+    pairChangeButton->setEnabled(false);
+    connect(pairAddButton, &QPushButton::clicked, this, [this] { addPair(); });
+    connect(pairChangeButton, &QPushButton::clicked, this, [this] { changePair(); });
     connect(addButton(buttons, "&Sil", page), &QPushButton::clicked, this,
             [this] { deletePair(); });
     connect(addButton(buttons, "Tü&münü Sil", page), &QPushButton::clicked, this,
@@ -589,6 +593,33 @@ void TPersonelF::deletePair() {
         dm.exec("delete from GIRCIK where PKNO = ? and SIRA = ?", {currentCard(), sira});
         session.log(ActivityKind::EntryExitRecords,
                     "Giriş Çıkış Silme. Kart No : " + currentCard() + " Tarih : " + dayText(day));
+        readPairs();
+    });
+}
+
+void TPersonelF::setPairDialogs(std::function<void(const QString&, const QString&)> add,
+                                std::function<void(const db::Rows&, int)> change) {
+    openPairAdd = std::move(add);
+    openPairChange = std::move(change);
+    pairAddButton->setEnabled(bool(openPairAdd));
+    pairChangeButton->setEnabled(bool(openPairChange));
+}
+
+void TPersonelF::addPair() {
+    if (listedCount() == 0 || !openPairAdd || !guardedRight("GIRCIK"))
+        return;
+    ui::Guarded(this, [this] {
+        openPairAdd(currentCard(), personName());
+        readPairs();
+    });
+}
+
+void TPersonelF::changePair() {
+    const QModelIndex current = pairsGrid->currentIndex();
+    if (!current.isValid() || !openPairChange || !guardedRight("GIRCIK"))
+        return;
+    ui::Guarded(this, [&] {
+        openPairChange(pairsModel->rows(), current.row());
         readPairs();
     });
 }

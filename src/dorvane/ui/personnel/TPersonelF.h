@@ -47,6 +47,10 @@ public:
     // The personal plan window, when it exists; "Süreli Personel Kaydırma" stays disabled
     // until then.
     void setPersonalPlanOpener(std::function<void(const QString& card)> open);
+    // The entry/exit dialogs of the pairs page: adding for a person, correcting row of rows.
+    // "&Yeni Ekle" and "&Değiştir" stay disabled until they are set.
+    void setPairDialogs(std::function<void(const QString& card, const QString& name)> add,
+                        std::function<void(const db::Rows& rows, int row)> change);
 
     // Lists the persons and moves to the card (the first person when not listed).
     void relist(const QString& card = {});
@@ -79,6 +83,8 @@ private:
     void deletePerson();
     void deletePair();
     void deletePairsInRange();
+    void addPair();
+    void changePair();
     void newLeave();
     void changeLeave();
     void deleteLeave();
@@ -95,6 +101,10 @@ private:
     personnel::PersonValues record;
     TFilitreF* filterWindow = nullptr;
     std::function<void(const QString&)> openPersonalPlan;
+    std::function<void(const QString&, const QString&)> openPairAdd;
+    std::function<void(const db::Rows&, int)> openPairChange;
+    QPushButton* pairAddButton = nullptr;
+    QPushButton* pairChangeButton = nullptr;
     QAction* personalPlanAction = nullptr;
 
     QLineEdit* searchBox = nullptr;

@@ -1,0 +1,127 @@
+#include "core/Session.h"
+#include "support/TestDatabase.h"
+#include "ui/MessageRecorder.h"
+#include "ui/attendance/Tgcduzeltf.h"
+#include "ui/attendance/Tgceklef.h"
+#include "ui/attendance/Tgiriscikisf.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+using namespace attendance;
+
+namespace {
+
+// Person 00001 with two pairs of today, one of them without an exit.
+class EntryExitWindowsTest : public ::testing::Test {
+protected:
+    EntryExitWindowsTest() : session(db.dm()) {
+        session.setUser("ADMIN");
+        dm().exec("insert into KIMLIK (PS, PKNO, AD, SOYAD) values (1, '00001', 'Ali', 'Kaya')");
+        const QDate today = QDate::currentDate();
+        dm().exec("insert into GIRCIK (SIRA, PKNO, GTARIH, GSAAT, GDAKIKA, CTARIH, CSAAT, CDAKIKA) "
+                  "values (1, '00001', ?, '08:00', 480, ?, '17:00', 1020)",
+                  {today, today});
+        dm().exec("insert into GIRCIK (SIRA, PKNO, GTARIH, GSAAT, GDAKIKA) "
+                  "values (2, '00001', ?, '20:00', 1200)",
+                  {today});
+    }
+    TDmod& dm() { return db.dm(); }
+    int pairs() { return CountAllEntryExits(dm()); }
+
+    TestDatabase db;
+    Session session;
+    MessageRecorder messages;
+};
+
+TEST_F(EntryExitWindowsTest, ListsWithStatusAndEnablesCommandsByRowsAndUser) {
+    Tgiriscikisf w(session);
+    auto* deleteAll = w.findChild<QAction*>("tumunuSilAction");
+    auto* change = w.findChild<QAction*>("degistirAction");
+    EXPECT_FALSE(change->isEnabled()); // nothing listed before the first showing
+    EXPECT_FALSE(w.findChild<QAction*>("raporAction")->isEnabled());
+    w.refillLists();
+    w.relist();
+    EXPECT_EQ(w.listedCount(), 2);
+    EXPECT_EQ(w.statusText(0), " Listelenen Kayıt Sayısı : 2");
+    EXPECT_EQ(w.statusText(1), " Toplam Kayıt Sayısı : 2");
+    EXPECT_TRUE(change->isEnabled());
+    EXPECT_TRUE(deleteAll->isEnabled());
+
+    session.setUser("ALI");
+    Tgiriscikisf other(session);
+    other.refillLists();
+    other.relist();
+    EXPECT_FALSE(other.findChild<QAction*>("tumunuSilAction")->isEnabled());
+    other.deleteAll();
+    other.deleteCurrent(); // no GIRCIK right
+    EXPECT_EQ(messages.titles(), QStringList({kRightRefusedTitle}));
+    EXPECT_EQ(pairs(), 2);
+}
+
+TEST_F(EntryExitWindowsTest, BeforeAndAfterExcludeEachOtherAndFilterTheList) {
+    Tgiriscikisf w(session);
+    auto* before = child<QCheckBox>(w, "girisOnce");
+    auto* after = child<QCheckBox>(w, "girisSonra");
+    child<QLineEdit>(w, "girisSaati")->setText("12:00");
+    before->click();
+    EXPECT_FALSE(after->isChecked());
+    EXPECT_EQ(w.listedCount(), 1);
+    EXPECT_EQ(w.filter().entry.minutes, 720);
+    after->click();
+    EXPECT_FALSE(before->isChecked());
+    EXPECT_FALSE(w.filter().entry.before);
+    EXPECT_EQ(w.filter().exit.minutes, -1); // an empty box adds no condition
+}
+
+TEST_F(EntryExitWindowsTest, DeletesOneAfterYesAndTheListedAfterYes) {
+    Tgiriscikisf w(session);
+    w.relist();
+    w.deleteCurrent(); // answered No
+    EXPECT_EQ(pairs(), 2);
+    messages.answers << QMessageBox::Yes;
+    w.deleteCurrent();
+    EXPECT_EQ(pairs(), 1);
+    messages.answers << QMessageBox::Yes;
+    w.deleteListed();
+    EXPECT_EQ(pairs(), 0);
+    EXPECT_EQ(w.statusText(0), " Listelenen Kayıt Sayısı : 0");
+    EXPECT_FALSE(w.findChild<QAction*>("silAction")->isEnabled());
+}
+
+TEST_F(EntryExitWindowsTest, BulkAddChecksThenAddsWithTheDrawnTolerance) {
+    Tgceklef d(session);
+    d.addClick();
+    EXPECT_EQ(messages.titles(), QStringList({"Saat Hatası"}));
+    child<QLineEdit>(d, "cikisSaati")->setText("21:00");
+    child<QLineEdit>(d, "cikisTolerans")->setText("5");
+    d.addClick();
+    EXPECT_EQ(messages.titles().last(), "Eksik Bilgi");
+    d.choose("00001", "Ali Kaya");
+    d.choose("00001", "Ali Kaya");
+    EXPECT_EQ(d.chosenCards(), QStringList({"00001"}));
+    d.setRandomSource([](int bound) { return bound - 1; });
+    d.addClick();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const db::Rows r = dm().select("select CSAAT, CTUR from GIRCIK where SIRA = 2");
+    EXPECT_EQ(r.value(0, "CSAAT").toString(), "21:04"); // closes the open entry of today
+    EXPECT_EQ(r.value(0, "CTUR").toString(), "E");
+}
+
+TEST_F(EntryExitWindowsTest, CorrectionClearsTheExitAndRefusesBothTimesEmpty) {
+    const db::Rows rows = dm().select("select * from GIRCIK where SIRA = 1");
+    Tgcduzeltf d(session, rows, 0);
+    child<QLineEdit>(d, "cikisSaati")->clear();
+    child<QLineEdit>(d, "girisSaati")->clear();
+    d.saveClick();
+    EXPECT_EQ(messages.titles(), QStringList({"Saat Hatası"}));
+    child<QLineEdit>(d, "girisSaati")->setText("08:00");
+    d.saveClick();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(dm().select("select CTARIH from GIRCIK where SIRA = 1").value(0, 0).isNull());
+}
+
+} // namespace
