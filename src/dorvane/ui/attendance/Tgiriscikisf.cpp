@@ -164,6 +164,8 @@ QWidget* Tgiriscikisf::buildParametersPage() {
     cardFrom->setObjectName("kartBaslangic");
     cardTo = personnel_ui::MakeCardRangeInput(page);
     cardTo->setObjectName("kartBitis");
+    for (QLineEdit* card : {cardFrom, cardTo})
+        card->setMaximumWidth(70);
     pressChoice = new QComboBox(page);
     pressChoice->setObjectName("kartBasma");
     for (const char* c : kPressChoices)
@@ -322,6 +324,7 @@ EntryExitFilter Tgiriscikisf::filter() const {
 void Tgiriscikisf::relist() {
     const int row = grid->currentIndex().row();
     model->setRows(ListEntryExits(dm, filter()));
+    grid->resizeColumnsToContents();
     if (model->rowCount() > 0)
         grid->selectRow(std::clamp(row, 0, model->rowCount() - 1));
     listedLabel->setText(" Listelenen Kayıt Sayısı : " + QString::number(model->rowCount()));
