@@ -312,12 +312,15 @@ void TAnaf::onItem(const QString& actionName, std::function<void()> handler) {
 void TAnaf::registerWindow(const QString& actionName, const QString& right,
                            std::function<void()> open) {
     QAction* action = item(actionName);
-    connect(action, &QAction::triggered, this, [this, right, open = std::move(open)] {
-        if (!right.isEmpty() && !ui::CheckRight(currentSession, this, right))
-            return;
-        ui::Guarded(this, open);
-        refreshStatusPanels();
-    });
+    // Registering an item again replaces its window, never opens two.
+    disconnect(openers.value(actionName));
+    openers[actionName] =
+        connect(action, &QAction::triggered, this, [this, right, open = std::move(open)] {
+            if (!right.isEmpty() && !ui::CheckRight(currentSession, this, right))
+                return;
+            ui::Guarded(this, open);
+            refreshStatusPanels();
+        });
     action->setEnabled(!lockedActions.contains(actionName));
 }
 

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QPrinter>
+#include <QHash>
 #include <QSet>
 
 #include <array>
@@ -70,6 +71,7 @@ private:
     Session currentSession;
     QPrinter printer;
     QSet<QString> lockedActions;
+    QHash<QString, QMetaObject::Connection> openers; // one window per menu item
     std::array<QLabel*, kStatusPanelCount> statusPanels{};
     QWidget* webPanel = nullptr;
     bool loginStarted = false;

@@ -1,5 +1,6 @@
 #include "ui/WindowRegistry.h"
 
+#include "personnel/PersonRecord.h"
 #include "ui/TAboutF.h"
 #include "ui/TAnaf.h"
 #include "ui/TUserF.h"
@@ -10,6 +11,7 @@
 #include "ui/personnel/TPersonelF.h"
 #include "ui/reports/ReportWindows.h"
 #include "ui/rules/RuleWindows.h"
+#include "ui/rules/TPerPlanF.h"
 #include "ui/terminals/TerminalWindows.h"
 #include "ui/timesheet/TDegeF.h"
 #include "ui/timesheet/THesapF.h"
@@ -28,6 +30,12 @@ void RegisterWindows(TAnaf& main) {
     // The personnel browser lives for the whole run and is only shown and hidden.
     auto* personel = new TPersonelF(main.session(), &main);
     main.registerWindow("personelBilgileri", {}, [personel] { personel->exec(); });
+    personel->setPersonalPlanOpener([&main, personel](const QString& card) {
+        const personnel::PersonValues person = personnel::PersonStore(main.session()).read(card);
+        TPerPlanF window(main.database(), card, person.value("AD").toString(),
+                         person.value("SOYAD").toString(), personel);
+        window.exec();
+    });
     main.registerWindow("izinGirisi", "IZIN", [&main] {
         TIzinEkleF window(main.database(), &main);
         window.exec();
