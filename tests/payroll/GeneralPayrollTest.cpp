@@ -247,12 +247,13 @@ PayrollLayout moneyLayout() {
 
 TEST(GeneralPayrollReport, TotalsEndEachDepartmentOrTheList) {
     for (bool department : {false, true}) {
-        PayrollReportSpec spec;
-        spec.start = QDate(2030, 3, 1);
-        spec.end = QDate(2030, 3, 31);
-        spec.departmentReport = department;
-        const reports::PreparedReport r = reports::PrepareReport(
-            BuildGeneralPayrollReport(spec, moneyLayout()), PayrollReportInput(wageRows(), spec));
+        PayrollRequest request;
+        request.start = QDate(2030, 3, 1);
+        request.end = QDate(2030, 3, 31);
+        request.departmentReport = department;
+        const reports::PreparedReport r =
+            reports::PrepareReport(BuildGeneralPayrollReport(request, moneyLayout()),
+                                   PayrollReportInput(wageRows(), request));
         ASSERT_EQ(r.pages.size(), 1u);
         const QString text = r.pageText(0).join('\n');
         EXPECT_TRUE(text.contains("Tarih Aralığı : 01.03.2030 İle 31.03.2030"));
@@ -270,8 +271,8 @@ TEST(GeneralPayrollReport, TotalsEndEachDepartmentOrTheList) {
 }
 
 TEST(GeneralPayrollReport, GroupHeadingSpansItsColumns) {
-    PayrollReportSpec spec;
-    const reports::ReportDefinition d = BuildGeneralPayrollReport(spec, moneyLayout());
+    PayrollRequest request;
+    const reports::ReportDefinition d = BuildGeneralPayrollReport(request, moneyLayout());
     const auto band = std::find_if(d.bands.begin(), d.bands.end(), [](const reports::Band& b) {
         return b.kind == reports::BandKind::ColumnHeader;
     });
@@ -297,9 +298,9 @@ TEST(SpecialPayrollReport, DefinitionFileOrItsDefaults) {
                 "Mask2=#,##0.00\n[SubSum]\nCount=1\nFieldName1=SUM(NET)\nLeft1=100\n"
                 "Width1=80\nMask1=#,# \n");
     }
-    PayrollReportSpec spec;
-    const reports::PreparedReport r = reports::PrepareReport(BuildSpecialPayrollReport(spec, file),
-                                                             PayrollReportInput(wageRows(), spec));
+    PayrollRequest request;
+    const reports::PreparedReport r = reports::PrepareReport(
+        BuildSpecialPayrollReport(request, file), PayrollReportInput(wageRows(), request));
     const QString text = r.pageText(0).join('\n');
     EXPECT_TRUE(text.contains("Adı | Net,TL"));
     EXPECT_TRUE(text.contains("Ece"));
@@ -307,7 +308,7 @@ TEST(SpecialPayrollReport, DefinitionFileOrItsDefaults) {
     EXPECT_TRUE(text.contains("\n60\n")) << text.toStdString();
 
     const reports::ReportDefinition missing =
-        BuildSpecialPayrollReport(spec, dir.filePath("yok.ini"));
+        BuildSpecialPayrollReport(request, dir.filePath("yok.ini"));
     for (const reports::Band& b : missing.bands)
         if (b.kind == reports::BandKind::ColumnHeader) {
             ASSERT_EQ(b.items.size(), 1u);

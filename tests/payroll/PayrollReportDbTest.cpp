@@ -124,10 +124,10 @@ TEST_F(PayrollData, ListsThePersonsOfExactlyThePeriod) {
 TEST_F(PayrollData, TotalsAreTheSumsOfTheRowsWithoutDecimals) {
     for (bool department : {false, true}) {
         const db::Rows rows = GeneralPayrollRows(f.dm(), filter, department);
-        PayrollReportSpec spec{{}, filter.start, filter.end, department};
-        spec.options.widths = ColumnWidths{45, 50, 130, 35, 45, 75, 80, 90, 80, 70};
+        PayrollRequest request{{}, filter.start, filter.end, department};
+        request.options.widths = ColumnWidths{45, 50, 130, 35, 45, 75, 80, 90, 80, 70};
         const reports::PreparedReport r = reports::PrepareReport(
-            BuildGeneralPayrollReport(spec, layout()), PayrollReportInput(rows, spec));
+            BuildGeneralPayrollReport(request, layout()), PayrollReportInput(rows, request));
         QString text;
         for (int p = 0; p < int(r.pages.size()); ++p)
             text += r.pageText(p).join('\n') + '\n';

@@ -83,25 +83,25 @@ void writePdf(const reports::ReportDefinition& definition, const reports::Report
 
 void generalPayroll(const QCommandLineParser& parser, TDmod& dm, const PayrollFilter& filter) {
     const Settings options(OptionsFile());
-    PayrollReportSpec spec{ReadGeneralPayrollOptions(options), filter.start, filter.end,
+    PayrollRequest request{ReadGeneralPayrollOptions(options), filter.start, filter.end,
                            parser.isSet("by-department")};
-    PayrollCatalogue catalogue = BuildPayrollCatalogue(dm, spec.options.widths);
+    PayrollCatalogue catalogue = BuildPayrollCatalogue(dm, request.options.widths);
     ReadColumnTicks(options, catalogue);
     const PayrollLayout layout = ChosenLayout(catalogue);
     const SpecialReports special = ReadSpecialReports(options);
     const int type =
         parser.isSet("report-type") ? parser.value("report-type").toInt() : special.defaultIndex;
-    db::Rows rows = GeneralPayrollRows(dm, filter, spec.departmentReport);
+    db::Rows rows = GeneralPayrollRows(dm, filter, request.departmentReport);
     if (parser.isSet("xlsx")) {
-        WritePayrollWorkbook(parser.value("xlsx"), spec.options.caption, layout, rows,
-                             spec.options.detailFontSize);
+        WritePayrollWorkbook(parser.value("xlsx"), request.options.caption, layout, rows,
+                             request.options.detailFontSize);
         PrintLine(QStringLiteral("Genel Maaş Bordrosu aktarıldı: %1 personel, %2")
                       .arg(rows.size())
                       .arg(parser.value("xlsx")));
     }
     if (parser.isSet("pdf"))
-        writePdf(PayrollReportOfType(spec, layout, special, type),
-                 PayrollReportInput(std::move(rows), spec), parser.value("pdf"),
+        writePdf(PayrollReportOfType(request, layout, special, type),
+                 PayrollReportInput(std::move(rows), request), parser.value("pdf"),
                  "Genel Maaş Bordrosu");
 }
 

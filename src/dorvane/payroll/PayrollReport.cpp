@@ -32,8 +32,8 @@ FontSpec titleFont(const GeneralPayrollOptions& o) {
     return f;
 }
 
-void setPage(ReportDefinition& d, const PayrollReportSpec& spec) {
-    const GeneralPayrollOptions& o = spec.options;
+void setPage(ReportDefinition& d, const PayrollRequest& request) {
+    const GeneralPayrollOptions& o = request.options;
     const PaperSize& paper = PaperSizes().at(o.paperType);
     d.title = o.caption;
     d.page.widthMm = paper.widthMm;
@@ -45,8 +45,8 @@ void setPage(ReportDefinition& d, const PayrollReportSpec& spec) {
 }
 
 // Title, the moment of the report right-aligned, and the range label.
-void addTitle(ReportDefinition& d, const PayrollReportSpec& spec) {
-    const FontSpec title = titleFont(spec.options);
+void addTitle(ReportDefinition& d, const PayrollRequest& request) {
+    const FontSpec title = titleFont(request.options);
     const double titleHeight = title.size * 2 + 8;
     const double width = d.page.contentWidth();
     FontSpec small = d.font;
@@ -54,7 +54,7 @@ void addTitle(ReportDefinition& d, const PayrollReportSpec& spec) {
     Band& band = d.addBand(BandKind::Title, titleHeight + 40);
     Item caption = FieldItem(0, 0, width, titleHeight, "BASLIK", Align::Center);
     caption.font = title;
-    caption.background = ColorFromBgr(spec.options.captionColor);
+    caption.background = ColorFromBgr(request.options.captionColor);
     band.items.push_back(caption);
     Item moment = FieldItem(0, titleHeight + 4, width, 16,
                             "'Rapor Tarihi ve Saati : '+DATE+' - '+TIME", Align::Right);
@@ -99,11 +99,11 @@ Item detailField(const PayrollColumn& c, double x, const GeneralPayrollOptions& 
 }
 
 // Headings, data fields and totals column by column at a running x.
-void addColumns(ReportDefinition& d, const PayrollReportSpec& spec, const PayrollLayout& layout) {
-    const GeneralPayrollOptions& o = spec.options;
+void addColumns(ReportDefinition& d, const PayrollRequest& request, const PayrollLayout& layout) {
+    const GeneralPayrollOptions& o = request.options;
     Band heading{BandKind::ColumnHeader, 25 + kCaptionHeight + 2};
     Band detail{BandKind::Detail, double(o.lineHeight)};
-    Band totals{spec.departmentReport ? BandKind::GroupFooter : BandKind::Summary, 20};
+    Band totals{request.departmentReport ? BandKind::GroupFooter : BandKind::Summary, 20};
     std::vector<double> xs;
     double x = 0;
     for (const PayrollColumn& c : layout.columns) {
@@ -124,7 +124,7 @@ void addColumns(ReportDefinition& d, const PayrollReportSpec& spec, const Payrol
                                            xs[g.first + g.count] - xs[g.first], kHeadingHeight,
                                            g.heading));
     d.bands.push_back(std::move(heading));
-    if (spec.departmentReport) {
+    if (request.departmentReport) {
         addDepartmentHeader(d.addBand(BandKind::GroupHeader, 20, "AD1"), d.font);
         totals.group = "AD1";
     }
@@ -198,31 +198,31 @@ QString PayrollRangeText(const QDate& start, const QDate& end) {
     return "Tarih Aralığı : " + start.toString("dd.MM.yyyy") + " İle " + end.toString("dd.MM.yyyy");
 }
 
-ReportInput PayrollReportInput(db::Rows rows, const PayrollReportSpec& spec) {
+ReportInput PayrollReportInput(db::Rows rows, const PayrollRequest& request) {
     ReportInput in;
     in.rows = std::move(rows);
-    in.variables["BASLIK"] = spec.options.caption;
-    in.variables["ARALIK"] = PayrollRangeText(spec.start, spec.end);
+    in.variables["BASLIK"] = request.options.caption;
+    in.variables["ARALIK"] = PayrollRangeText(request.start, request.end);
     return in;
 }
 
-ReportDefinition BuildGeneralPayrollReport(const PayrollReportSpec& spec,
+ReportDefinition BuildGeneralPayrollReport(const PayrollRequest& request,
                                            const PayrollLayout& layout) {
     ReportDefinition d;
-    setPage(d, spec);
-    addTitle(d, spec);
-    addColumns(d, spec, layout);
+    setPage(d, request);
+    addTitle(d, request);
+    addColumns(d, request, layout);
     addPageNumber(d);
     return d;
 }
 
-ReportDefinition BuildSpecialPayrollReport(const PayrollReportSpec& spec,
+ReportDefinition BuildSpecialPayrollReport(const PayrollRequest& request,
                                            const QString& definitionFile) {
     ReportDefinition d;
-    setPage(d, spec);
-    addTitle(d, spec);
+    setPage(d, request);
+    addTitle(d, request);
     QSettings file(definitionFile, QSettings::IniFormat);
-    const GeneralPayrollOptions& o = spec.options;
+    const GeneralPayrollOptions& o = request.options;
     placeItems(d.addBand(BandKind::ColumnHeader, 0),
                readSection(file, "SubCaption", "Caption", "Times New Roman"), 16, false);
     std::vector<FileItem> fields = readSection(file, "Fields", "FieldName", {});
@@ -250,11 +250,11 @@ int BgrFromColor(const QColor& c) {
 
 namespace payroll {
 
-ReportDefinition PayrollReportOfType(const PayrollReportSpec& spec, const PayrollLayout& layout,
+ReportDefinition PayrollReportOfType(const PayrollRequest& request, const PayrollLayout& layout,
                                      const SpecialReports& special, int reportType) {
     if (reportType >= 1 && reportType <= int(special.reports.size()))
-        return BuildSpecialPayrollReport(spec, special.reports[reportType - 1].fileName);
-    return BuildGeneralPayrollReport(spec, layout);
+        return BuildSpecialPayrollReport(request, special.reports[reportType - 1].fileName);
+    return BuildGeneralPayrollReport(request, layout);
 }
 
 QString PayStatementTemplate() {

@@ -11,26 +11,26 @@
 // (the range label) of their input.
 namespace payroll {
 
-struct PayrollReportSpec {
+struct PayrollRequest {
     GeneralPayrollOptions options;
     QDate start;
     QDate end;
     bool departmentReport = false;
 };
 
-reports::ReportDefinition BuildGeneralPayrollReport(const PayrollReportSpec& spec,
+reports::ReportDefinition BuildGeneralPayrollReport(const PayrollRequest& request,
                                                     const PayrollLayout& layout);
 
 // A missing or unreadable definition file gives one heading, one field and one summary item
 // with their defaults. The file is only read.
-reports::ReportDefinition BuildSpecialPayrollReport(const PayrollReportSpec& spec,
+reports::ReportDefinition BuildSpecialPayrollReport(const PayrollRequest& request,
                                                     const QString& definitionFile);
 
 // "Tarih Aralığı : " + start + " İle " + end
 QString PayrollRangeText(const QDate& start, const QDate& end);
 
 // The report's input: the query's rows with BASLIK and ARALIK.
-reports::ReportInput PayrollReportInput(db::Rows rows, const PayrollReportSpec& spec);
+reports::ReportInput PayrollReportInput(db::Rows rows, const PayrollRequest& request);
 
 // Delphi colours are stored as BGR integers.
 QColor ColorFromBgr(int bgr);
@@ -42,7 +42,7 @@ namespace payroll {
 
 // The report of a report type: 0 "Genel Bordro" built from the chosen columns, n the n-th
 // special report's definition file.
-reports::ReportDefinition PayrollReportOfType(const PayrollReportSpec& spec,
+reports::ReportDefinition PayrollReportOfType(const PayrollRequest& request,
                                               const PayrollLayout& layout,
                                               const SpecialReports& special, int reportType);
 

@@ -14,15 +14,15 @@ namespace {
 constexpr double kTextPadding = 4; // units between a frame and its text
 constexpr double kPenPerLineWidth = 0.6;
 
-QFont fontFor(const FontSpec& spec, const QPaintDevice* device) {
-    QFont font(spec.family);
+QFont fontFor(const FontSpec& style, const QPaintDevice* device) {
+    QFont font(style.family);
     // The painter is scaled to units; a point size is turned into device pixels by the
     // device's resolution, so it is corrected to keep its size on paper.
     const double dpi = device ? device->logicalDpiY() : kUnitsPerInch;
-    font.setPointSizeF(spec.size * kUnitsPerInch / dpi);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    font.setPointSizeF(style.size * kUnitsPerInch / dpi);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
     return font;
 }
 

@@ -4,9 +4,9 @@
 #include "core/Settings.h"
 #include "db/TDmod.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPrinter>
-#include <QHash>
 #include <QSet>
 
 #include <array>

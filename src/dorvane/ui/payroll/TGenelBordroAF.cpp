@@ -250,10 +250,10 @@ void TGenelBordroAF::readControls() {
     readList(paymentList, catalogue.payments);
 }
 
-PayrollReportSpec TGenelBordroAF::reportSpec() const {
+PayrollRequest TGenelBordroAF::reportSpec() const {
     const PayrollFilter f = filters->filter();
-    PayrollReportSpec spec{values, f.start, f.end, department->isChecked()};
-    return spec;
+    PayrollRequest request{values, f.start, f.end, department->isChecked()};
+    return request;
 }
 
 // The catalogue with the widths now typed, and its ticks.
@@ -279,10 +279,11 @@ reports::ReportDefinition TGenelBordroAF::reportDefinition() const {
 
 void TGenelBordroAF::run(bool preview) {
     readControls();
-    const PayrollReportSpec spec = reportSpec();
+    const PayrollRequest request = reportSpec();
     reports_ui::RunBuiltReport(
         this, settings, reportDefinition(),
-        PayrollReportInput(GeneralPayrollRows(dm, filters->filter(), spec.departmentReport), spec),
+        PayrollReportInput(GeneralPayrollRows(dm, filters->filter(), request.departmentReport),
+                           request),
         preview ? reports_ui::Output::Preview : reports_ui::Output::Print);
 }
 

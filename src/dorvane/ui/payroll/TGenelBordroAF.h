@@ -26,7 +26,7 @@ public:
     PayrollFilterPage* filterPage() const { return filters; }
     QTableWidget* fieldGrid() const { return grid; }
     // The report as the window's settings build it, with its input.
-    payroll::PayrollReportSpec reportSpec() const;
+    payroll::PayrollRequest reportSpec() const;
     payroll::PayrollLayout layout() const;
     reports::ReportDefinition reportDefinition() const;
     void preview();
