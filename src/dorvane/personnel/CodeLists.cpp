@@ -1,5 +1,7 @@
 #include "personnel/CodeLists.h"
 
+#include "rules/CodeLookup.h"
+
 namespace personnel {
 
 QString CodeTable(CodeList list) {
@@ -25,27 +27,20 @@ QString PersonCodeColumn(CodeList list) {
 }
 
 QStringList CodeNames(TDmod& dm, CodeList list) {
-    const db::Rows rows = dm.select("select AD from " + CodeTable(list) + " order by KOD");
-    QStringList names;
-    for (int r = 0; r < rows.size(); ++r)
-        names << rows.value(r, 0).toString();
-    return names;
+    return rules::NamesInCodeOrder(dm, CodeTable(list));
 }
 
 std::optional<int> CodeByName(TDmod& dm, CodeList list, const QString& name) {
     if (name.isEmpty())
         return std::nullopt;
-    const QVariant code = dm.scalar("select KOD from " + CodeTable(list) + " where AD = ?", {name});
-    if (code.isNull())
-        return std::nullopt;
-    return code.toInt();
+    const int code = rules::CodeByName(dm, CodeTable(list), name);
+    return code > 0 ? std::optional<int>(code) : std::nullopt;
 }
 
 QString NameByCode(TDmod& dm, CodeList list, const QVariant& code) {
     if (code.isNull())
         return {};
-    return dm.scalar("select AD from " + CodeTable(list) + " where KOD = ?", {code.toInt()})
-        .toString();
+    return rules::NameByCode(dm, CodeTable(list), code.toInt());
 }
 
 } // namespace personnel
