@@ -1,37 +1,13 @@
 // An exported entry/exit list read back by LibreOffice gives the same cells, Turkish letters
 // included. Skipped (exit code 77) where soffice is not installed.
 
+#include "support/SpreadsheetReadBack.h"
 #include "attendance/EntryExitExport.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QStringList ReadBack(const QString& soffice, const QString& file, const QString& outDir) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", outDir); // a profile of its own
-    p.setProcessEnvironment(env);
-    p.start(soffice, {"--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
-                      "--outdir", outDir, file});
-    p.waitForFinished(180000);
-    QFile csv(outDir + "/" + QFileInfo(file).completeBaseName() + ".csv");
-    if (!csv.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
-}
-
-QString soffice() {
-    return QStandardPaths::findExecutable("soffice");
-}
-
-} // namespace
 
 TEST(SpreadsheetReadBackTest, LibreOfficeReadsTheCellsBack) {
     QTemporaryDir dir;
@@ -60,7 +36,7 @@ TEST(SpreadsheetReadBackTest, LibreOfficeReadsTheCellsBack) {
         "00007,,,,,,,03.04.2024,17:00,,,,",
     };
 
-    const QStringList lines = ReadBack(soffice(), file, dir.path());
+    const QStringList lines = ReadBackThroughLibreOffice(file, dir.path());
     ASSERT_EQ(lines.size(), rows.size()) << "soffice read nothing";
     for (int r = 0; r < rows.size(); ++r)
         EXPECT_EQ(lines[r].trimmed(), rows[r]);
@@ -68,7 +44,7 @@ TEST(SpreadsheetReadBackTest, LibreOfficeReadsTheCellsBack) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (soffice().isEmpty())
+    if (SofficeProgram().isEmpty())
         return 77;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -3,37 +3,12 @@
 // installed.
 
 #include "payroll/EarningReport.h"
+#include "support/SpreadsheetReadBack.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QString soffice() {
-    return QStandardPaths::findExecutable("soffice");
-}
-
-QStringList ReadBack(const QString& file, const QString& outDir) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", outDir); // a profile of its own
-    p.setProcessEnvironment(env);
-    p.start(soffice(), {"--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
-                        "--outdir", outDir, file});
-    p.waitForFinished(180000);
-    QFile csv(outDir + "/" + QFileInfo(file).completeBaseName() + ".csv");
-    if (!csv.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(csv.readAll()).split('\n');
-}
-
-} // namespace
 
 TEST(EarningWorkbookReadBackTest, LibreOfficeShowsTheLinesAndComputesTheTotals) {
     QTemporaryDir dir;
@@ -66,7 +41,7 @@ TEST(EarningWorkbookReadBackTest, LibreOfficeShowsTheLinesAndComputesTheTotals) 
         "00004,Can,Er,07.03.2024,1.00",
         "Yakit Ucreti Toplami :,,,,1.00",
     };
-    const QStringList read = ReadBack(file, dir.path());
+    const QStringList read = ReadBackThroughLibreOffice(file, dir.path());
     ASSERT_GE(read.size(), expected.size()) << "soffice read nothing";
     for (int r = 0; r < expected.size(); ++r)
         EXPECT_EQ(read[r].trimmed(), expected[r]) << r;
@@ -74,7 +49,7 @@ TEST(EarningWorkbookReadBackTest, LibreOfficeShowsTheLinesAndComputesTheTotals) 
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (soffice().isEmpty())
+    if (SofficeProgram().isEmpty())
         return 77;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

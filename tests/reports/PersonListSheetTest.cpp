@@ -2,36 +2,15 @@
 // cells, Turkish letters included. Skipped (exit code 77) where soffice is not installed.
 
 #include "reports/PersonList.h"
+#include "support/SpreadsheetReadBack.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString soffice() {
-    return QStandardPaths::findExecutable("soffice");
-}
-
-QStringList readBack(const QString& file, const QString& outDir) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", outDir); // a profile of its own
-    p.setProcessEnvironment(env);
-    p.start(soffice(), {"--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
-                        "--outdir", outDir, file});
-    p.waitForFinished(180000);
-    QFile csv(outDir + "/" + QFileInfo(file).completeBaseName() + ".csv");
-    if (!csv.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
-}
 
 int columnIndex(const char* field) {
     const auto& columns = reports::PersonListColumns();
@@ -62,7 +41,7 @@ TEST(PersonListSheetTest, ShownColumnsComeBackAsTheSameCells) {
         "00012,Şükrü,Işıkoğlu,04.03.2021,\"30000,5\",Üretim Ğİöç,",
         "00007,Ayşe,,31.12.2019,,Depo,29.02.2024",
     };
-    const QStringList lines = readBack(file, dir.path());
+    const QStringList lines = ReadBackThroughLibreOffice(file, dir.path());
     ASSERT_EQ(lines.size(), expected.size()) << "soffice read nothing";
     for (int r = 0; r < expected.size(); ++r)
         EXPECT_EQ(lines[r].trimmed().toStdString(), expected[r].toStdString());
@@ -71,7 +50,7 @@ TEST(PersonListSheetTest, ShownColumnsComeBackAsTheSameCells) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (soffice().isEmpty())
+    if (SofficeProgram().isEmpty())
         return 77;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -2,36 +2,11 @@
 // Turkish letters included. Skipped (exit code 77) where soffice is not installed.
 
 #include "ReviewFixture.h"
+#include "support/SpreadsheetReadBack.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QString soffice() {
-    return QStandardPaths::findExecutable("soffice");
-}
-
-QStringList ReadBack(const QString& file, const QString& outDir) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", outDir); // a profile of its own
-    p.setProcessEnvironment(env);
-    p.start(soffice(), {"--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76",
-                        "--outdir", outDir, file});
-    p.waitForFinished(180000);
-    QFile csv(outDir + "/" + QFileInfo(file).completeBaseName() + ".csv");
-    if (!csv.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(csv.readAll()).split('\n', Qt::SkipEmptyParts);
-}
-
-} // namespace
 
 TEST(ReviewReadBackTest, LibreOfficeReadsTheListedRowsBack) {
     ReviewFixture f;
@@ -62,7 +37,7 @@ TEST(ReviewReadBackTest, LibreOfficeReadsTheListedRowsBack) {
                           ",,,,,,1,Geç Kaldı"),
         QString::fromUtf8("00123,Şükrü,Işıkoğlu,02.04.2030,,,,,,,,,,08:00,,,,,,,,,"),
     };
-    const QStringList read = ReadBack(file, dir.path());
+    const QStringList read = ReadBackThroughLibreOffice(file, dir.path());
     ASSERT_EQ(read.size(), expected.size()) << "soffice read nothing";
     for (int r = 0; r < expected.size(); ++r)
         EXPECT_EQ(read[r].trimmed(), expected[r]) << r;
@@ -70,7 +45,7 @@ TEST(ReviewReadBackTest, LibreOfficeReadsTheListedRowsBack) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (soffice().isEmpty())
+    if (SofficeProgram().isEmpty())
         return 77;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
