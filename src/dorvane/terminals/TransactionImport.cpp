@@ -779,7 +779,7 @@ QString ImportActivityMessage(const ImportCounters& c) {
 }
 
 QString LoadedDateText(const QDateTime& when) {
-    return QLocale::system().toString(when, "dd MMMM yyyy dddd  hh:mm:ss");
+    return QLocale(QLocale::Turkish).toString(when, "dd MMMM yyyy dddd  hh:mm:ss");
 }
 
 QString MonthlyErrorFile(const QDate& day) {
