@@ -1,4 +1,5 @@
 #include "timesheet/DailyRules.h"
+#include "ReferenceRuleSet.h"
 
 #include <gtest/gtest.h>
 
@@ -9,26 +10,9 @@ namespace {
 const QDate kDay(2030, 3, 5);
 enum Field { Normal = 1, Overtime = 2, Leave = 3, Holiday = 4 };
 
-// The reference day: day turn 06:00, day end 06:00 next day, work 08:00-17:00 with tolerances
-// 07:45-08:10 and 16:55-17:30, band 1 08:00-17:00 normal (0..540), band 2 17:00-06:00 overtime
-// (30..600), break 12:00-13:00, required 480, penalties 0 / 100 % / 50 % / 0 %.
 rules::RuleSet referenceRuleSet() {
-    rules::RuleSet r;
+    rules::RuleSet r = ReferenceRuleSet();
     r.code = 1;
-    r.dayTurn = 360;
-    r.dayEnd = 360;
-    r.officialStart = 480;
-    r.officialEnd = 1020;
-    r.entryEarlyLimit = 465;
-    r.entryLateLimit = 490;
-    r.exitEarlyLimit = 1015;
-    r.exitLateLimit = 1050;
-    r.bands[0] = {Normal, 480, 1020, 0, 540};
-    r.bands[1] = {Overtime, 1020, 360, 30, 600};
-    r.breaks[0] = {"Yemek", 720, 780};
-    r.requiredMinutes = 480;
-    r.latePercent = 100;
-    r.earlyLeavePercent = 50;
     return rules::DayScaleRuleSet(r);
 }
 

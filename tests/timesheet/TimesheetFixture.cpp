@@ -1,5 +1,7 @@
 #include "TimesheetFixture.h"
 
+#include "ReferenceRuleSet.h"
+
 #include "common/Conversion.h"
 #include "rules/CodeLists.h"
 #include "rules/RuleSets.h"
@@ -10,22 +12,8 @@ TimesheetFixture::TimesheetFixture() {
     fields.create({0, "Fazla Mesai", "FM", "M", 50, 2});
     fields.create({0, "İzin", "İZ", "N", 0, 1});
 
-    rules::RuleSet r;
+    rules::RuleSet r = ReferenceRuleSet();
     r.name = "Gündüz";
-    r.dayTurn = 360;
-    r.dayEnd = 360;
-    r.officialStart = 480;
-    r.officialEnd = 1020;
-    r.entryEarlyLimit = 465;
-    r.entryLateLimit = 490;
-    r.exitEarlyLimit = 1015;
-    r.exitLateLimit = 1050;
-    r.bands[0] = {kNormal, 480, 1020, 0, 540};
-    r.bands[1] = {kOvertime, 1020, 360, 30, 600};
-    r.breaks[0] = {"Yemek", 720, 780};
-    r.requiredMinutes = 480;
-    r.latePercent = 100;
-    r.earlyLeavePercent = 50;
     const int code = rules::RuleSets(dm()).add(rules::DayScaleRuleSet(r));
 
     dm().exec("insert into grup (kod, ad, tsaat) values (1, 'Merkez', 12000)");
