@@ -1,3 +1,4 @@
+#include "reports/FieldSlots.h"
 #include "reports/ReportEngine.h"
 #include "reports/ValueFormat.h"
 
@@ -113,6 +114,7 @@ TEST(ReportEngineTest, ExpressionsAndLookups) {
     ReportInput in = fixture();
     in.lookups["UCRET"].columns = {"NET"};
     in.lookups["UCRET"].data.push_back({1234.5});
+    in.variables["BOS"] = QVariant();
     ReportDefinition def;
     Band& b = def.addBand(BandKind::Title, 10);
     struct Case {
@@ -127,12 +129,39 @@ TEST(ReportEngineTest, ExpressionsAndLookups) {
         {"DATE", "dd.mm.yy", "15.03.24"},
         {"'It''s'", "", "It's"},
         {"7 / 0", "", ""},
+        {"HOURTEXT(1505)", "", "25:05"},
+        {"HOURTEXT(-90)", "", "-01:30"},
+        {"HOURTEXT(BOS)", "", ""},
     };
     for (const Case& c : cases)
         b.items.push_back(FieldItem(0, 0, 50, 10, c.expr, Align::Left, c.mask));
     const PreparedReport r = PrepareReport(def, in);
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(r.pages[0].items[i].text, cases[i].text) << cases[i].expr;
+}
+
+TEST(FieldSlotsTest, NumberTheFieldsInCodeOrderAndPadToTheTemplatesSlots) {
+    std::vector<rules::PayrollField> fields(2);
+    fields[0] = {3, "Normal Çalışma", "NÇ"};
+    fields[1] = {7, "Fazla Mesai", "FM"};
+    db::Rows rows;
+    rows.columns = {"TARIH", "SAAT3", "DAKIKA3", "SAAT7", "DAKIKA7"};
+    rows.data.push_back({QDate(2024, 3, 1), "08:00", 480, "02:30", 150});
+    AddFieldSlotColumns(rows, fields, {"Saat", "Dakika"});
+    QVariantMap names;
+    AddFieldSlotNames(names, fields);
+
+    EXPECT_EQ(rows.value(0, "ALAN1SAAT"), "08:00");
+    EXPECT_EQ(rows.value(0, "ALAN2DAKIKA"), 150);
+    EXPECT_TRUE(rows.value(0, "ALAN8SAAT").isNull());
+    EXPECT_EQ(rows.column("ALAN9SAAT"), -1);
+    EXPECT_EQ(names.value("ALAN2KAD"), "FM");
+    EXPECT_EQ(names.value("ALAN1AD"), "Normal Çalışma");
+    EXPECT_EQ(names.value("ALAN8KAD"), "");
+
+    fields.resize(10, fields[1]);
+    AddFieldSlotNames(names, fields);
+    EXPECT_TRUE(names.contains("ALAN10KAD"));
 }
 
 TEST(ValueFormatTest, Masks) {

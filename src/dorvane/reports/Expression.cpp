@@ -3,6 +3,8 @@
 #include "reports/ReportDefinition.h"
 #include "reports/ValueFormat.h"
 
+#include "common/Conversion.h"
+
 namespace reports {
 
 enum class NodeKind {
@@ -19,6 +21,7 @@ enum class NodeKind {
     Sum,
     Count,
     Format,
+    HourText,
     Negate,
     Add,
     Subtract,
@@ -244,6 +247,13 @@ private:
             expect(")");
             return n;
         }
+        if (id == "HOURTEXT" && peek().text == "(") {
+            auto n = make(NodeKind::HourText);
+            expect("(");
+            n->a = sum();
+            expect(")");
+            return n;
+        }
         return reference(id);
     }
 
@@ -376,6 +386,10 @@ QVariant Expression::evaluateNode(const Node* n, const EvalContext& c) {
         return c.accumulators->at(n->slot).count;
     case NodeKind::Format:
         return FormatValue(evaluateNode(n->a.get(), c), DefaultText(evaluateNode(n->b.get(), c)));
+    case NodeKind::HourText: {
+        const QVariant v = evaluateNode(n->a.get(), c);
+        return v.isNull() ? QVariant() : QVariant(MinutesToHourText(qRound(numberOf(v))));
+    }
     case NodeKind::Negate: {
         const QVariant v = evaluateNode(n->a.get(), c);
         return v.isNull() ? QVariant() : QVariant(-numberOf(v));
