@@ -9,6 +9,11 @@ namespace reports_ui {
 
 namespace {
 
+ReportHandler& handler() {
+    static ReportHandler h;
+    return h;
+}
+
 bool run(QWidget* parent, Settings& settings, reports::ReportInput input, Output output,
          const std::function<void(TRPreviewF&)>& load) {
     TRPreviewF preview(settings, parent);
@@ -17,7 +22,9 @@ bool run(QWidget* parent, Settings& settings, reports::ReportInput input, Output
         preview.setData(std::move(input));
         load(preview);
         preview.prepare();
-        if (output == Output::Print) {
+        if (handler()) {
+            done = handler()(preview, output);
+        } else if (output == Output::Print) {
             done = preview.print();
         } else {
             preview.exec();
@@ -28,6 +35,10 @@ bool run(QWidget* parent, Settings& settings, reports::ReportInput input, Output
 }
 
 } // namespace
+
+void SetReportHandler(ReportHandler h) {
+    handler() = std::move(h);
+}
 
 QString TemplatePath(const QString& templateName) {
     return reports::FindTemplate(ProgramPath("Report"), templateName);
