@@ -1,12 +1,17 @@
 #include "core/Session.h"
 #include "support/TestDatabase.h"
 #include "ui/MessageRecorder.h"
+#include "ui/ReportRecorder.h"
+#include "ui/attendance/AttendanceWindows.h"
 #include "ui/attendance/Tgcduzeltf.h"
 #include "ui/attendance/Tgceklef.h"
 #include "ui/attendance/Tgiriscikisf.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -60,6 +65,34 @@ TEST_F(EntryExitWindowsTest, ListsWithStatusAndEnablesCommandsByRowsAndUser) {
     other.deleteCurrent(); // no GIRCIK right
     EXPECT_EQ(messages.titles(), QStringList({kRightRefusedTitle}));
     EXPECT_EQ(pairs(), 2);
+}
+
+TEST_F(EntryExitWindowsTest, ReportPreviewsTheListedPairsWithTheTemplateOfTheOrder) {
+    const QString templates[] = {"GirisCikisTarih.frf", "GirisCikisPKNO.frf",
+                                 "GirisCikisADSOYAD.frf", "GirisCikisBOLUM.frf"};
+    QDir(db.folder()).mkpath("Report");
+    for (const QString& name : templates)
+        QFile::copy(SourcePath("Report/" + name), db.folder() + "/Report/" + name);
+    Tgiriscikisf w(session);
+    w.setReportOpener(PreviewEntryExitList);
+    w.relist();
+    ReportRecorder reports;
+    for (int order = 0; order < 4; ++order) {
+        child<QComboBox>(w, "siralama")->setCurrentIndex(order);
+        w.findChild<QAction*>("raporAction")->trigger();
+        ASSERT_EQ(reports.reports.size(), order + 1);
+        const ReportRecorder::Report& r = reports.reports.last();
+        EXPECT_EQ(r.templateName, templates[order]);
+        EXPECT_EQ(r.output, reports_ui::Output::Preview);
+        const QString text = r.pages.join('\n');
+        for (const char* shown : {"00001", "08:00", "17:00", "20:00"})
+            EXPECT_TRUE(text.contains(shown)) << shown << "\n" << text.toStdString();
+    }
+
+    session.setUser("ALI"); // no RAPOR right
+    w.findChild<QAction*>("raporAction")->trigger();
+    EXPECT_EQ(reports.reports.size(), 4);
+    EXPECT_EQ(messages.titles(), QStringList({kRightRefusedTitle}));
 }
 
 TEST_F(EntryExitWindowsTest, BeforeAndAfterExcludeEachOtherAndFilterTheList) {

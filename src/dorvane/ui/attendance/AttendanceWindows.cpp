@@ -27,16 +27,17 @@ QString EntryExitTemplate(attendance::EntryExitOrder order) {
 
 } // namespace
 
+void PreviewEntryExitList(QWidget* parent, const db::Rows& rows, attendance::EntryExitOrder order) {
+    reports::ReportInput input;
+    input.rows = rows;
+    Settings settings;
+    reports_ui::RunTemplateReport(parent, settings, EntryExitTemplate(order), std::move(input),
+                                  reports_ui::Output::Preview);
+}
+
 void RegisterAttendanceWindows(TAnaf& main, TPersonelF& personnel) {
     auto* browser = new Tgiriscikisf(main.session(), &main);
-    browser->setReportOpener(
-        [](QWidget* parent, const db::Rows& rows, attendance::EntryExitOrder order) {
-            reports::ReportInput input;
-            input.rows = rows;
-            Settings settings;
-            reports_ui::RunTemplateReport(parent, settings, EntryExitTemplate(order),
-                                          std::move(input), reports_ui::Output::Preview);
-        });
+    browser->setReportOpener(PreviewEntryExitList);
     main.registerWindow("girisCikislar", {}, [browser] { browser->exec(); });
     personnel.setPairDialogs(
         [&main, &personnel](const QString& card, const QString& name) {
