@@ -1,11 +1,13 @@
 #include "ui/Controls.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QPushButton>
 
 namespace ui {
 
@@ -22,6 +24,21 @@ public:
 };
 
 } // namespace
+
+QList<QPushButton*> AddButtonRow(QWidget* parent, QBoxLayout* layout,
+                                 const QList<ButtonAction>& buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    QList<QPushButton*> made;
+    for (const ButtonAction& b : buttons) {
+        auto* button = new QPushButton(b.text, parent);
+        QObject::connect(button, &QPushButton::clicked, parent, b.action);
+        row->addWidget(button);
+        made << button;
+    }
+    layout->addLayout(row);
+    return made;
+}
 
 WaitCursor::WaitCursor() {
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,6 +1,14 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QBoxLayout;
 class QLineEdit;
+class QPushButton;
+class QWidget;
 class QPixmap;
 class QSize;
 class QString;
@@ -18,6 +26,15 @@ public:
 
 // A password box: at most maxLength characters, each shown as "*".
 void MakePasswordBox(QLineEdit* box, int maxLength);
+
+// Push buttons in a row at the right end of a new line of the layout, each running its action
+// when clicked; returned in the given order.
+struct ButtonAction {
+    QString text;
+    std::function<void()> action;
+};
+QList<QPushButton*> AddButtonRow(QWidget* parent, QBoxLayout* layout,
+                                 const QList<ButtonAction>& buttons);
 
 // The product picture of the splash and the main window, drawn rather than loaded.
 QPixmap ProductPicture(const QSize& size, const QString& subtitle);

@@ -1,5 +1,6 @@
 #include "ui/payroll/TAvansDuzeltF.h"
 
+#include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/payroll/EarningInputs.h"
 
@@ -47,15 +48,8 @@ void TAvansDuzeltF::build(const QString& name, const QString& surname) {
     form->addRow("Türü", kind);
     layout->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    auto* saveButton = new QPushButton("K&aydet", this);
-    auto* cancel = new QPushButton("İp&tal", this);
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ui::AddButtonRow(this, layout,
+                     {{"K&aydet", [this] { save(); }}, {"İp&tal", [this] { reject(); }}});
 }
 
 void TAvansDuzeltF::showRow(const payroll::AmountRow& row) {

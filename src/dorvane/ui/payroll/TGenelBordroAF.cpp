@@ -2,6 +2,7 @@
 
 #include "payroll/PayrollQuery.h"
 #include "payroll/PayrollWorkbook.h"
+#include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/payroll/PayrollFilterPage.h"
 #include "ui/reports/ReportRunner.h"
@@ -78,24 +79,20 @@ TGenelBordroAF::TGenelBordroAF(TDmod& dm, Settings& settings, QWidget* parent)
     tabs->addTab(buildOptionsPage(), "Rapor Seçenekleri");
     tabs->addTab(buildPaperPage(), "Kağıt Ayarları");
     layout->addWidget(tabs);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    const auto button = [&](const QString& text, auto slot) {
-        auto* b = new QPushButton(text, this);
-        connect(b, &QPushButton::clicked, this, [this, slot] { ui::Guarded(this, slot); });
-        row->addWidget(b);
+    const auto guarded = [this](std::function<void()> action) {
+        return [this, action] { ui::Guarded(this, action); };
     };
-    button("Ö&nizleme", [this] { preview(); });
-    button("&Yazdır", [this] { print(); });
-    button("A&ktar", [this] {
-        const QString file =
-            QFileDialog::getSaveFileName(this, "A&ktar", "GenelBordro.xlsx", "Excel (*.xlsx)");
-        if (!file.isEmpty())
-            exportTo(file);
-    });
-    button("&Ayarları Kaydet", [this] { saveSettings(); });
-    button("Kapa&t", [this] { close(); });
-    layout->addLayout(row);
+    ui::AddButtonRow(this, layout,
+                     {{"Ö&nizleme", guarded([this] { preview(); })},
+                      {"&Yazdır", guarded([this] { print(); })},
+                      {"A&ktar", guarded([this] {
+                           const QString file = QFileDialog::getSaveFileName(
+                               this, "A&ktar", "GenelBordro.xlsx", "Excel (*.xlsx)");
+                           if (!file.isEmpty())
+                               exportTo(file);
+                       })},
+                      {"&Ayarları Kaydet", guarded([this] { saveSettings(); })},
+                      {"Kapa&t", [this] { close(); }}});
     ui::Guarded(this, [this] { loadSettings(); });
     reportType->setCurrentIndex(special.defaultIndex);
 }

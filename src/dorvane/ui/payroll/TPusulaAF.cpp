@@ -1,5 +1,6 @@
 #include "ui/payroll/TPusulaAF.h"
 
+#include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/payroll/PayrollFilterPage.h"
 #include "ui/reports/ReportRunner.h"
@@ -17,17 +18,10 @@ TPusulaAF::TPusulaAF(db::TDmod& dm, Settings& settings, QWidget* parent)
     filters = new PayrollFilterPage(dm, tabs);
     tabs->addTab(filters, "Filitreler");
     layout->addWidget(tabs);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    const auto button = [&](const QString& text, auto slot) {
-        auto* b = new QPushButton(text, this);
-        connect(b, &QPushButton::clicked, this, slot);
-        row->addWidget(b);
-    };
-    button("Ö&nizleme", [this] { run(true); });
-    button("&Yazdır", [this] { run(false); });
-    button("Kapa&t", [this] { close(); });
-    layout->addLayout(row);
+    ui::AddButtonRow(this, layout,
+                     {{"Ö&nizleme", [this] { run(true); }},
+                      {"&Yazdır", [this] { run(false); }},
+                      {"Kapa&t", [this] { close(); }}});
 }
 
 reports::ReportInput TPusulaAF::reportInput() const {

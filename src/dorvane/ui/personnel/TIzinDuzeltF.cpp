@@ -1,6 +1,7 @@
 #include "ui/personnel/TIzinDuzeltF.h"
 
 #include "personnel/Leaves.h"
+#include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/personnel/LeaveInputs.h"
 
@@ -28,15 +29,8 @@ TIzinDuzeltF::TIzinDuzeltF(TDmod& dm, const QString& card, const QString& name,
     inputs->showLeave(personnel::LeaveFromRow(rows, row));
     layout->addWidget(inputs);
 
-    auto* buttons = new QHBoxLayout;
-    auto* saveButton = new QPushButton("K&aydet", this);
-    auto* cancel = new QPushButton("İp&tal", this);
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ui::AddButtonRow(this, layout,
+                     {{"K&aydet", [this] { save(); }}, {"İp&tal", [this] { reject(); }}});
 }
 
 void TIzinDuzeltF::save() {

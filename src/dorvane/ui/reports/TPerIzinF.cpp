@@ -1,5 +1,6 @@
 #include "ui/reports/TPerIzinF.h"
 
+#include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/reports/ReportRunner.h"
 
@@ -90,17 +91,10 @@ TPerIzinF::TPerIzinF(TDmod& dm, Settings& settings, QWidget* parent)
     kind->button(0)->setChecked(true);
     layout->addWidget(kindBox);
 
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto button = [&](const QString& text, auto slot) {
-        auto* b = new QPushButton(text, this);
-        connect(b, &QPushButton::clicked, this, slot);
-        row->addWidget(b);
-    };
-    button("Ö&nizleme", [this] { run(false); });
-    button("&Yazdır", [this] { run(true); });
-    button("Kapa&t", [this] { close(); });
-    layout->addLayout(row);
+    ui::AddButtonRow(this, layout,
+                     {{"Ö&nizleme", [this] { run(false); }},
+                      {"&Yazdır", [this] { run(true); }},
+                      {"Kapa&t", [this] { close(); }}});
 }
 
 LeaveReportSettings TPerIzinF::reportSettings() const {

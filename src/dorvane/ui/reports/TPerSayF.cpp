@@ -1,5 +1,6 @@
 #include "ui/reports/TPerSayF.h"
 
+#include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/reports/ReportRunner.h"
 
@@ -43,17 +44,10 @@ TPerSayF::TPerSayF(TDmod& dm, Settings& settings, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     criteria = radioGroup(this, layout, " Filitrelenecek Kriteri Belirtiniz ", kCriteria, 6);
     states = radioGroup(this, layout, " Çalışma Durumu ", kStates, 3);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto button = [&](const QString& text, auto slot) {
-        auto* b = new QPushButton(text, this);
-        connect(b, &QPushButton::clicked, this, slot);
-        row->addWidget(b);
-    };
-    button("Ö&nizleme", [this] { preview(); });
-    button("Yaz&dır", [this] { print(); });
-    button("Kapa&t", [this] { close(); });
-    layout->addLayout(row);
+    ui::AddButtonRow(this, layout,
+                     {{"Ö&nizleme", [this] { preview(); }},
+                      {"Yaz&dır", [this] { print(); }},
+                      {"Kapa&t", [this] { close(); }}});
 }
 
 CountCriterion TPerSayF::criterion() const {

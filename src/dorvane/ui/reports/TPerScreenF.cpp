@@ -1,6 +1,7 @@
 #include "ui/reports/TPerScreenF.h"
 
 #include "reports/PersonList.h"
+#include "ui/Controls.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -27,17 +28,10 @@ TPerScreenF::TPerScreenF(const QString& optionsFile, QWidget* parent)
         checks.push_back(box);
     }
     layout->addLayout(grid);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    auto button = [&](const QString& text, auto slot) {
-        auto* b = new QPushButton(text, this);
-        connect(b, &QPushButton::clicked, this, slot);
-        row->addWidget(b);
-    };
-    button("K&aydet", [this] { save(); });
-    button("Tü&münü Seç", [this] { checkAll(); });
-    button("İp&tal", [this] { reject(); });
-    layout->addLayout(row);
+    ui::AddButtonRow(this, layout,
+                     {{"K&aydet", [this] { save(); }},
+                      {"Tü&münü Seç", [this] { checkAll(); }},
+                      {"İp&tal", [this] { reject(); }}});
 }
 
 void TPerScreenF::save() {
