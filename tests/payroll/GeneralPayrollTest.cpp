@@ -251,9 +251,8 @@ TEST(GeneralPayrollReport, TotalsEndEachDepartmentOrTheList) {
         request.start = QDate(2030, 3, 1);
         request.end = QDate(2030, 3, 31);
         request.departmentReport = department;
-        const reports::PreparedReport r =
-            reports::PrepareReport(BuildGeneralPayrollReport(request, moneyLayout()),
-                                   PayrollReportInput(wageRows(), request));
+        const reports::PreparedReport r = reports::PrepareReport(
+            TRGenelBordroF(request, moneyLayout()), PayrollReportInput(wageRows(), request));
         ASSERT_EQ(r.pages.size(), 1u);
         const QString text = r.pageText(0).join('\n');
         EXPECT_TRUE(text.contains("Tarih Aralığı : 01.03.2030 İle 31.03.2030"));
@@ -272,7 +271,7 @@ TEST(GeneralPayrollReport, TotalsEndEachDepartmentOrTheList) {
 
 TEST(GeneralPayrollReport, GroupHeadingSpansItsColumns) {
     PayrollRequest request;
-    const reports::ReportDefinition d = BuildGeneralPayrollReport(request, moneyLayout());
+    const reports::ReportDefinition d = TRGenelBordroF(request, moneyLayout());
     const auto band = std::find_if(d.bands.begin(), d.bands.end(), [](const reports::Band& b) {
         return b.kind == reports::BandKind::ColumnHeader;
     });

@@ -126,8 +126,8 @@ TEST_F(PayrollData, TotalsAreTheSumsOfTheRowsWithoutDecimals) {
         const db::Rows rows = GeneralPayrollRows(f.dm(), filter, department);
         PayrollRequest request{{}, filter.start, filter.end, department};
         request.options.widths = ColumnWidths{45, 50, 130, 35, 45, 75, 80, 90, 80, 70};
-        const reports::PreparedReport r = reports::PrepareReport(
-            BuildGeneralPayrollReport(request, layout()), PayrollReportInput(rows, request));
+        const reports::PreparedReport r = reports::PrepareReport(TRGenelBordroF(request, layout()),
+                                                                 PayrollReportInput(rows, request));
         QString text;
         for (int p = 0; p < int(r.pages.size()); ++p)
             text += r.pageText(p).join('\n') + '\n';

@@ -206,8 +206,7 @@ ReportInput PayrollReportInput(db::Rows rows, const PayrollRequest& request) {
     return in;
 }
 
-ReportDefinition BuildGeneralPayrollReport(const PayrollRequest& request,
-                                           const PayrollLayout& layout) {
+ReportDefinition TRGenelBordroF(const PayrollRequest& request, const PayrollLayout& layout) {
     ReportDefinition d;
     setPage(d, request);
     addTitle(d, request);
@@ -254,7 +253,7 @@ ReportDefinition PayrollReportOfType(const PayrollRequest& request, const Payrol
                                      const SpecialReports& special, int reportType) {
     if (reportType >= 1 && reportType <= int(special.reports.size()))
         return BuildSpecialPayrollReport(request, special.reports[reportType - 1].fileName);
-    return BuildGeneralPayrollReport(request, layout);
+    return TRGenelBordroF(request, layout);
 }
 
 QString PayStatementTemplate() {

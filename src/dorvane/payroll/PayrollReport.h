@@ -18,8 +18,10 @@ struct PayrollRequest {
     bool departmentReport = false;
 };
 
-reports::ReportDefinition BuildGeneralPayrollReport(const PayrollRequest& request,
-                                                    const PayrollLayout& layout);
+// The general payroll report built at run time: title, column headings with the group headings
+// over their columns, a row per person, totals per department or at the end.
+reports::ReportDefinition TRGenelBordroF(const PayrollRequest& request,
+                                         const PayrollLayout& layout);
 
 // A missing or unreadable definition file gives one heading, one field and one summary item
 // with their defaults. The file is only read.
