@@ -1,5 +1,7 @@
 #include "PersonnelFixture.h"
 
+#include "rules/CodeLists.h"
+
 using personnel::PersonValues;
 
 PersonnelFixture::PersonnelFixture() : s(t.dm()) {
@@ -59,4 +61,47 @@ QMap<QString, int> PersonnelFixture::dependentRowCounts(const QString& card) {
         counts[table] =
             dm().scalar("select count(*) from " + table + " where PKNO = ?", {card}).toInt();
     return counts;
+}
+
+std::vector<int> PersonnelFixture::addPayrollFields(const QList<QPair<QString, QString>>& fields) {
+    std::vector<int> codes;
+    rules::PayrollFields store(dm());
+    for (const auto& [name, shortName] : fields) {
+        rules::PayrollField field;
+        field.name = name;
+        field.shortName = shortName;
+        codes.push_back(store.create(field));
+    }
+    return codes;
+}
+
+namespace {
+
+// An insert of the key columns and the given ones; column names are the test's own.
+void insertRow(TDmod& dm, const QString& table, QStringList names, db::Params values,
+               const QVariantMap& columns) {
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+        if (!db::isPlainIdentifier(it.key()))
+            throw std::runtime_error("bad column name");
+        names << it.key();
+        values << it.value();
+    }
+    QStringList marks;
+    for (int i = 0; i < names.size(); ++i)
+        marks << "?";
+    dm.exec("insert into " + table + " (" + names.join(", ") + ") values (" + marks.join(", ") +
+                ")",
+            values);
+}
+
+} // namespace
+
+void PersonnelFixture::addTimesheetDay(const QString& card, const QDate& day,
+                                       const QVariantMap& columns) {
+    insertRow(dm(), "PUANTAJ", {"PKNO", "TARIH"}, {card, day}, columns);
+}
+
+void PersonnelFixture::addWageRow(const QString& card, const QDate& start, const QDate& end,
+                                  const QVariantMap& columns) {
+    insertRow(dm(), "UCRETLER", {"PKNO", "BASTAR", "BITTAR"}, {card, start, end}, columns);
 }

@@ -5,6 +5,9 @@
 #include "reports/ReportEngine.h"
 #include "reports/ReportPainter.h"
 #include "reports/TemplateFile.h"
+#include "rules/CodeLists.h"
+
+#include "common/Conversion.h"
 
 #include <QDir>
 #include <QProcess>
@@ -63,6 +66,67 @@ void addPersonWithRows(PersonnelFixture& f) {
                 {QDate(2024, 3, 10)});
     f.dm().exec("insert into AVANS (PKNO, TARIH, MIKTAR, TURKOD) values ('00042', ?, -250.5, 2)",
                 {QDate(2024, 3, 15)});
+}
+
+// Two payroll fields with codes 1 and 3 (field 2 was removed), so that slot 2 is field 3.
+// The person 00042 has days in March 2024 (written out of order), a day on each side of the
+// month and the wage rows of March and of its first half; another person has a day and a wage
+// row of March as well.
+void addPayrollData(PersonnelFixture& f) {
+    const std::vector<int> codes = f.addPayrollFields(
+        {{"Normal Çalışma", "NÇ"}, {"Hafta Tatili", "HT"}, {"Fazla Mesai", "FM"}});
+    rules::PayrollFields(f.dm()).remove(codes[1]);
+    f.addPerson("00042", "Şükrü", "Işıkoğlu");
+    f.addPerson("00043", "Deniz", "Kara");
+    f.dm().exec("update KIMLIK set MAAS=30000, NSUCRET=133.33, MSUCRET=250, SICILNO='S-17' "
+                "where PKNO='00042'");
+    const struct {
+        int day;
+        const char* in;
+        const char* out;
+        int normal;
+        int overtime;
+        int late;
+    } days[] = {{3, "08:20", "19:00", 460, 120, 20},
+                {1, "08:00", "17:00", 480, 0, 0},
+                {2, "08:00", "18:30", 480, 90, 0}};
+    for (const auto& d : days)
+        f.addTimesheetDay(
+            "00042", QDate(2024, 3, d.day),
+            {{"GIRIS", d.in},
+             {"CIKIS", d.out},
+             {"SAAT1", MinutesToHourText(d.normal)},
+             {"DAKIKA1", d.normal},
+             {"GUN1", 1},
+             {"SAAT3", d.overtime ? QVariant(MinutesToHourText(d.overtime)) : QVariant()},
+             {"DAKIKA3", d.overtime},
+             {"GECS", d.late ? QVariant(MinutesToHourText(d.late)) : QVariant()},
+             {"GECD", d.late}});
+    f.addTimesheetDay("00042", QDate(2024, 3, 4),
+                      {{"STATUS", "Devamsız"},
+                       {"DEVAMSIZLIKS", "08:00"},
+                       {"DEVAMSIZLIKD", 480},
+                       {"DEVAMSIZLIKG", 1}});
+    f.addTimesheetDay("00042", QDate(2024, 2, 29), {{"GIRIS", "07:00"}, {"DAKIKA1", 999}});
+    f.addTimesheetDay("00042", QDate(2024, 4, 1), {{"GIRIS", "07:01"}, {"DAKIKA1", 999}});
+    f.addTimesheetDay("00043", QDate(2024, 3, 2), {{"GIRIS", "07:02"}, {"DAKIKA1", 999}});
+    f.addWageRow("00042", kStart, kEnd,
+                 {{"SAAT1", "23:40"},  {"GUN1", 3},          {"UCRET1", 3155.56},
+                  {"SAAT3", "03:30"},  {"UCRET3", 1312.5},   {"NCSAAT", "23:40"},
+                  {"NCGUN", 3},        {"NCUCRET", 3155.56}, {"FMSAAT", "03:30"},
+                  {"FMUCRET", 1312.5}, {"DEVS", "08:00"},    {"DEVG", 1},
+                  {"DEVU", -533.33},   {"GECS", "00:20"},    {"GECG", 1},
+                  {"GECU", -22.22},    {"EKKAZ", 500},       {"EKKES", -200},
+                  {"YOLU", 60},        {"NCODENEN", 1000},   {"TOPEKS", "00:20"}});
+    f.addWageRow("00042", kStart, QDate(2024, 3, 15), {{"NCUCRET", 7777}, {"FMUCRET", 8888}});
+    f.addWageRow("00043", kStart, kEnd, {{"NCUCRET", 6666}});
+}
+
+QStringList column(const db::Rows& rows, const QString& name) {
+    QStringList values;
+    for (int r = 0; r < rows.size(); ++r)
+        values << rows.value(r, name).toString();
+    return values;
 }
 
 } // namespace
@@ -142,5 +206,96 @@ TEST(PersonReportsTest, PrintedListFitsItsPagesInBothOrientations) {
         EXPECT_TRUE(r.pageText(1).contains("Kart No | Adı Soyadı | Grubu | İşe Giriş | Maaşı | "
                                            "SSK No"));
         WritePdf(r, out.file(portrait ? "PerList-dikey.pdf" : "PerList-yatay.pdf"));
+    }
+}
+
+TEST(PersonReportsTest, PayrollHasThePersonsDaysAndTheWageRowOfExactlyTheRange) {
+    PersonnelFixture f;
+    addPayrollData(f);
+    const ReportInput in = PersonReportInput(f.dm(), PersonReport::Payroll, "00042", kStart, kEnd);
+    EXPECT_EQ(PersonReportTemplate(PersonReport::Payroll), "Kisisel_Bordro.frf");
+
+    // The person's days of the range only, by date; slot 2 is the field of code 3.
+    EXPECT_EQ(column(in.rows, "TARIH"),
+              QStringList({"2024-03-01", "2024-03-02", "2024-03-03", "2024-03-04"}));
+    EXPECT_EQ(column(in.rows, "GIRIS"), QStringList({"08:00", "08:00", "08:20", ""}));
+    EXPECT_EQ(column(in.rows, "ALAN1DAKIKA"), QStringList({"480", "480", "460", ""}));
+    EXPECT_EQ(column(in.rows, "ALAN2SAAT"), QStringList({"", "01:30", "02:00", ""}));
+    EXPECT_EQ(column(in.rows, "ALAN3SAAT"), QStringList({"", "", "", ""}));
+    EXPECT_EQ(in.rows.column("ALAN8DAKIKA") >= 0, true);
+    EXPECT_EQ(in.variables.value("ALAN1KAD"), "NÇ");
+    EXPECT_EQ(in.variables.value("ALAN2KAD"), "FM");
+    EXPECT_EQ(in.variables.value("ALAN2AD"), "Fazla Mesai");
+    EXPECT_EQ(in.variables.value("ALAN3KAD"), "");
+    EXPECT_EQ(in.variables.value("ARALIK"), "01.03.2024 - 31.03.2024");
+
+    // The wage row of March, not the one of its first half nor the other person's.
+    const db::Rows& wage = in.lookups.at("UCRET");
+    ASSERT_EQ(wage.size(), 1);
+    EXPECT_DOUBLE_EQ(wage.value(0, "NCUCRET").toDouble(), 3155.56);
+    EXPECT_EQ(wage.value(0, "ALAN2SAAT"), "03:30");
+    EXPECT_DOUBLE_EQ(wage.value(0, "ALAN2UCRET").toDouble(), 1312.5);
+    EXPECT_DOUBLE_EQ(wage.value(0, "ALAN1GUN").toDouble(), 3);
+    // Normal-work pay due (3155.56 - 200 + 500 + 60) and overtime; 1000 of it paid.
+    EXPECT_NEAR(wage.value(0, "BRUT").toDouble(), 3515.56 + 1312.5, 1e-6);
+    EXPECT_NEAR(wage.value(0, "ODENEN").toDouble(), 1000, 1e-6);
+    EXPECT_NEAR(wage.value(0, "NET").toDouble(), 3515.56 + 1312.5 - 1000, 1e-6);
+    EXPECT_EQ(in.variables.value("UCRETNOTU"), "");
+    EXPECT_EQ(in.lookups.at("KIMLIK").value(0, "AD"), "Şükrü");
+}
+
+TEST(PersonReportsTest, PayrollTemplatePrintsTheDaysTheirTotalsAndThePeriodSummary) {
+    PersonnelFixture f;
+    addPayrollData(f);
+    const ReportDefinition def = LoadTemplate(SourcePath("Report/Kisisel_Bordro.frf"));
+    Output out;
+    const struct {
+        QDate end;
+        QStringList printed; // parts of the lines of all pages
+        QStringList absent;  // must not be printed
+    } cases[] = {
+        // March: the days, their totals and the wage row of March.
+        {kEnd,
+         {"Kart No : 00042 | Şükrü Işıkoğlu | Grubu : Merkez | Maaşı : 30.000,00",
+          "Tarih | Giriş | Çıkış | Durum | NÇ | FM | Devamsız Süre | Geç Kalma | Eksik Süre | "
+          "Erken Çıkış",
+          "01.03.2024 | 08:00 | 17:00 | 08:00",
+          "03.03.2024 | 08:20 | 19:00 | 07:40 | 02:00 | 00:20", "04.03.2024 | Devamsız | 08:00",
+          "Toplam (4 gün) | 23:40 | 03:30 | 00:00 | 00:00 | 00:00 | 00:00 | 00:00 | 00:00 | "
+          "08:00 | 00:20 | 00:00 | 00:00",
+          "Normal Çalışma Toplamı | 23:40 | 3 | 3.155,56", "Fazla Mesai Toplamı | 03:30 | 1.312,50",
+          "Devamsızlık | 08:00 | 1 | -533,33", "Brüt Hakediş | 4.828,06", "Ödenen | 1.000,00",
+          "Net Ödenecek | 3.828,06"},
+         {"7.777,00", "6.666,00", "07:01", "07:02", "07:00"}},
+        // A range without a wage row: the days print, the summary stays blank with its note.
+        {QDate(2024, 3, 30),
+         {"03.03.2024 | 08:20 | 19:00 | 07:40 | 02:00 | 00:20",
+          "Dönem Özeti : 01.03.2024 - 30.03.2024 | Bu tarih aralığı için aylık puantaj "
+          "hesaplanmamış.",
+          "Brüt Hakediş\n", "Net Ödenecek\n"},
+         {"3.155,56", "7.777,00", "6.666,00"}},
+    };
+    for (const auto& c : cases) {
+        const ReportInput in =
+            PersonReportInput(f.dm(), PersonReport::Payroll, "00042", kStart, c.end);
+        const PreparedReport r = PrepareReport(def, in);
+        QStringList lines;
+        for (size_t p = 0; p < r.pages.size(); ++p)
+            lines += r.pageText(int(p));
+        const QString text = lines.join('\n');
+        for (const QString& part : c.printed)
+            EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+        for (const QString& part : c.absent)
+            EXPECT_FALSE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+        for (const PreparedPage& page : r.pages)
+            for (const DrawItem& item : page.items) {
+                EXPECT_LE(item.x + item.w, r.pageWidth + 0.01);
+                EXPECT_LE(item.y + item.h, r.pageHeight + 0.01);
+            }
+        const QString pdf = out.file(QString("Kisisel_Bordro-%1.pdf").arg(c.end.day()));
+        WritePdf(r, pdf);
+        const QString printed = pdfText(pdf);
+        if (!printed.isEmpty())
+            EXPECT_TRUE(printed.contains("Ayrıntılı Kişisel Bordro"));
     }
 }

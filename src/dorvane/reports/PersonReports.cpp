@@ -1,6 +1,8 @@
 #include "reports/PersonReports.h"
 
 #include "personnel/PersonBrowser.h"
+#include "reports/FieldSlots.h"
+#include "rules/CodeLists.h"
 
 namespace reports {
 
@@ -29,6 +31,36 @@ db::Rows earningRows(TDmod& dm, const QString& card, const QDate& start, const Q
                      {card, start, end});
 }
 
+// The days of the range; the per-field columns come from the payroll fields of the day.
+db::Rows timesheetDays(TDmod& dm, const QString& card, const QDate& start, const QDate& end) {
+    return dm.select("select * from PUANTAJ where PKNO = ? and TARIH >= ? and TARIH <= ? "
+                     "order by TARIH",
+                     {card, start, end});
+}
+
+// The wage row of exactly the range with the totals the payroll prints at its foot. Read
+// also when there is none, so that its columns are known and print blank.
+db::Rows wageRow(TDmod& dm, const QString& card, const QDate& start, const QDate& end) {
+    return dm.select("select UCRETLER.*, coalesce(NCMAAS, 0) + coalesce(FMUCRET, 0) as BRUT, "
+                     "coalesce(NCODENEN, 0) + coalesce(FMODENEN, 0) as ODENEN, "
+                     "coalesce(NCKALAN, 0) + coalesce(FMKALAN, 0) as NET from UCRETLER "
+                     "where PKNO = ? and BASTAR = ? and BITTAR = ?",
+                     {card, start, end});
+}
+
+void addPayroll(TDmod& dm, ReportInput& in, const QString& card, const QDate& start,
+                const QDate& end) {
+    const std::vector<rules::PayrollField> fields = rules::PayrollFields(dm).list();
+    in.rows = timesheetDays(dm, card, start, end);
+    AddFieldSlotColumns(in.rows, fields, {"SAAT", "DAKIKA"});
+    db::Rows wage = wageRow(dm, card, start, end);
+    AddFieldSlotColumns(wage, fields, {"SAAT", "GUN", "UCRET"});
+    in.variables["UCRETNOTU"] =
+        wage.empty() ? "Bu tarih aralığı için aylık puantaj hesaplanmamış." : QString();
+    in.lookups["UCRET"] = std::move(wage);
+    AddFieldSlotNames(in.variables, fields);
+}
+
 db::Rows oneEmptyRow() {
     db::Rows rows;
     rows.columns = {"BOS"};
@@ -39,8 +71,9 @@ db::Rows oneEmptyRow() {
 } // namespace
 
 QString PersonReportTemplate(PersonReport report) {
-    const char* const names[] = {"PerBilgi.frf", "PerBilgiBos.frf", "KisiselGirisCikis.frf",
-                                 "KisiselIzinKarti.frf", "KisiselEKKKarti.frf"};
+    const char* const names[] = {"PerBilgi.frf",          "PerBilgiBos.frf",
+                                 "KisiselGirisCikis.frf", "KisiselIzinKarti.frf",
+                                 "KisiselEKKKarti.frf",   "Kisisel_Bordro.frf"};
     return names[int(report)];
 }
 
@@ -87,6 +120,9 @@ ReportInput PersonReportInput(TDmod& dm, PersonReport report, const QString& car
         break;
     case PersonReport::EarningsCard:
         in.rows = earningRows(dm, card, start, end);
+        break;
+    case PersonReport::Payroll:
+        addPayroll(dm, in, card, start, end);
         break;
     case PersonReport::BlankForm:
         break;
