@@ -1,12 +1,21 @@
 #include "PersonnelFixture.h"
 
+#include "core/AppPaths.h"
+#include "ui/MessageRecorder.h"
 #include "ui/Messages.h"
+#include "ui/ReportRecorder.h"
 #include "ui/personnel/TPerEkDuzF.h"
 #include "ui/personnel/TPersonelF.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +57,137 @@ TEST(PersonnelWindowsTest, TheEntryFormStopsAtTheFirstFailedCheckWithItsMessage)
     EXPECT_EQ(shown[0].title, "Eksik Alan Adı");
     EXPECT_EQ(shown[0].text, "Adı alanını boş bırakamazsınız. Lütfen Personel Adını giriniz..!");
     EXPECT_EQ(form.cardNumber(), "12");
+}
+
+namespace {
+
+QAction* menuItem(QWidget& window, const QString& text) {
+    for (QAction* a : window.findChildren<QAction*>())
+        if (a->text() == text)
+            return a;
+    throw std::runtime_error("no menu item " + text.toStdString());
+}
+
+// The current month as the pay period of group 1 (so the browser's pages open on it) with
+// one field; each person has the first day of the month, with the entry 08:0i for the i-th
+// card, and a wage row of the month paying 1000 × i; the first also has the day before.
+struct PayrollMonth {
+    QDate start;
+    QDate end;
+    QString range() const {
+        return start.toString("dd.MM.yyyy") + " - " + end.toString("dd.MM.yyyy");
+    }
+};
+
+PayrollMonth addPayrollMonth(PersonnelFixture& f, const QStringList& cards) {
+    const QDate today = QDate::currentDate();
+    const PayrollMonth m{QDate(today.year(), today.month(), 1),
+                         QDate(today.year(), today.month(), today.daysInMonth())};
+    f.dm().exec("insert into DONEM (KOD, AD, BASTAR, BITTAR, GRUP) values (1, 'Bu Ay', ?, ?, 1)",
+                {m.start, m.end});
+    f.addPayrollFields({{"Normal Çalışma", "NÇ"}});
+    for (int i = 0; i < cards.size(); ++i) {
+        f.addPerson(cards[i], "Kişi" + cards[i]);
+        f.addTimesheetDay(cards[i], m.start,
+                          {{"GIRIS", QString("08:0%1").arg(i + 1)},
+                           {"CIKIS", "17:00"},
+                           {"SAAT1", "08:00"},
+                           {"DAKIKA1", 480}});
+        f.addWageRow(cards[i], m.start, m.end, {{"NCUCRET", 1000.0 * (i + 1)}});
+    }
+    f.addTimesheetDay(cards[0], m.start.addDays(-1), {{"GIRIS", "06:59"}});
+    // The template from the source tree in the program folder's Report/.
+    QDir().mkpath(ProgramPath("Report"));
+    QFile::copy(SourcePath("Report/Kisisel_Bordro.frf"), ProgramPath("Report/Kisisel_Bordro.frf"));
+    return m;
+}
+
+QString cardOf(const QString& page) {
+    return QRegularExpression("Kart No : (\\d+)").match(page).captured(1);
+}
+
+const char* const kPayroll = "Ayrıntılı Kişisel Bordro";
+const char* const kBulkPayroll = "Ayrıntılı Kişisel Bordro Yazdır (Toplu)";
+
+} // namespace
+
+TEST(PersonnelWindowsTest, PayrollPreviewsTheSelectedPersonOverTheBilgiPagesRange) {
+    PersonnelFixture f;
+    const PayrollMonth month = addPayrollMonth(f, {"1", "2"});
+    MessageRecorder messages;
+    ReportRecorder reports;
+    TPersonelF browser(f.session());
+    browser.relist("2");
+    QAction* payroll = menuItem(browser, kPayroll);
+    EXPECT_EQ(payroll->shortcut(), QKeySequence(Qt::Key_F2));
+    payroll->trigger();
+    ASSERT_EQ(reports.reports.size(), 1);
+    const ReportRecorder::Report& r = reports.reports[0];
+    EXPECT_EQ(r.templateName, "Kisisel_Bordro.frf");
+    EXPECT_EQ(r.output, reports_ui::Output::Preview);
+    const QString text = r.pages.join('\n');
+    EXPECT_EQ(cardOf(text), "2");
+    for (const QString& part :
+         {"Tarih Aralığı : " + month.range(),
+          month.start.toString("dd.MM.yyyy") + " | 08:02 | 17:00 | 08:00",
+          QString("Normal Çalışma Toplamı | 2.000,00"), QString("Net Ödenecek | 2.000,00")})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
+    EXPECT_TRUE(messages.messages.isEmpty());
+
+    // Without the report right neither entry reaches the preview or the printer.
+    f.session().setUser("ALI");
+    payroll->trigger();
+    menuItem(browser, kBulkPayroll)->trigger();
+    EXPECT_EQ(reports.reports.size(), 1);
+    EXPECT_EQ(messages.titles(), QStringList({kRightRefusedTitle, kRightRefusedTitle}));
+}
+
+TEST(PersonnelWindowsTest, BulkPayrollPrintsEveryListedPersonInListOrderAndCountsTheSentOnes) {
+    const struct {
+        const char* name;
+        int failAt; // the print that fails (0: none)
+        int stopAt; // the print after which "Durdur" is pressed (0: never)
+        QStringList printed;
+        int sent;
+    } cases[] = {
+        {"all", 0, 0, {"1", "10", "2"}, 3},
+        {"printer fails", 2, 0, {"1", "10"}, 1},
+        {"stopped", 0, 1, {"1"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PersonnelFixture f;
+        addPayrollMonth(f, {"1", "2", "10"});
+        MessageRecorder messages;
+        TPersonelF browser(f.session());
+        browser.relist("2");
+        // Prints go to PDF files through the preview window's printer.
+        QTemporaryDir out;
+        QStringList printed;
+        reports_ui::SetReportHandler([&](TRPreviewF& p, reports_ui::Output output) {
+            EXPECT_EQ(output, reports_ui::Output::Print);
+            printed << cardOf(p.prepared().pageText(0).join('\n'));
+            if (printed.size() == c.failAt)
+                return false;
+            if (printed.size() == c.stopAt)
+                browser.findChild<QProgressDialog*>()->cancel();
+            p.printer().setOutputFormat(QPrinter::PdfFormat);
+            p.printer().setOutputFileName(out.filePath(printed.last() + ".pdf"));
+            return p.print();
+        });
+        menuItem(browser, kBulkPayroll)->trigger();
+        reports_ui::SetReportHandler({});
+
+        EXPECT_EQ(printed, c.printed);
+        for (int i = 0; i < c.sent; ++i)
+            EXPECT_GT(QFileInfo(out.filePath(c.printed[i] + ".pdf")).size(), 0) << i;
+        EXPECT_EQ(browser.currentCard(), "2");
+        ASSERT_EQ(messages.messages.size(), 1);
+        EXPECT_EQ(messages.messages[0].title, "Bilgi");
+        EXPECT_EQ(messages.messages[0].text,
+                  QString("Toplam : %1 adet bordronun yazıcıya gönderilme işlemi tamamlandı...")
+                      .arg(c.sent));
+    }
 }
 
 int main(int argc, char** argv) {

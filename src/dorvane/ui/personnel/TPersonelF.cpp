@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
@@ -357,10 +358,13 @@ void TPersonelF::buildMenus() {
     auto* bar = new QMenuBar(this);
     layout()->setMenuBar(bar);
     QMenu* reportMenu = bar->addMenu("Raporlar");
-    // The personal payroll comes with the payroll subsystem.
-    for (const char* item : {"Ayrıntılı Kişisel Bordro", "Ayrıntılı Kişisel Bordro Yazdır (Toplu)"})
-        reportMenu->addAction(item)->setEnabled(false);
     using reports::PersonReport;
+    QAction* payroll = reportMenu->addAction("Ayrıntılı Kişisel Bordro");
+    payroll->setShortcut(Qt::Key_F2);
+    connect(payroll, &QAction::triggered, this,
+            [this] { showPersonReport(PersonReport::Payroll); });
+    connect(reportMenu->addAction("Ayrıntılı Kişisel Bordro Yazdır (Toplu)"), &QAction::triggered,
+            this, [this] { printPayrolls(); });
     const std::pair<const char*, PersonReport> personReports[] = {
         {"Personel Bilgi Formu", PersonReport::Form},
         {"Personel Bilgi Formu (Boş)", PersonReport::BlankForm},
@@ -389,6 +393,7 @@ void TPersonelF::showPersonReport(reports::PersonReport report) {
         return;
     const PeriodRange* range = report == reports::PersonReport::EntryExit   ? pairsRange
                                : report == reports::PersonReport::LeaveCard ? leavesRange
+                               : report == reports::PersonReport::Payroll   ? timesheetRange
                                                                             : earningsRange;
     Settings settings;
     ui::Guarded(this, [&] {
@@ -397,6 +402,45 @@ void TPersonelF::showPersonReport(reports::PersonReport report) {
             reports::PersonReportInput(dm, report, currentCard(), range->start(), range->end()),
             reports_ui::Output::Preview);
     });
+}
+
+// Every listed person gets the range of the "Bilgi" page as it stands when the run starts;
+// the selection stays where it is. A print that fails has shown its message, so the run
+// stops there instead of repeating it for every person.
+void TPersonelF::printPayrolls() {
+    if (listedCount() == 0 || !guardedRight("RAPOR"))
+        return;
+    const QDate start = timesheetRange->start();
+    const QDate end = timesheetRange->end();
+    QStringList cards;
+    for (int r = 0; r < listModel->rowCount(); ++r)
+        cards << listModel->value(r, "PKNO").toString();
+    QProgressDialog progress("Bordrolar yazıcıya gönderiliyor...", "Durdur", 0, int(cards.size()),
+                             this);
+    progress.setWindowTitle("Ayrıntılı Kişisel Bordro Yazdır (Toplu)");
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    Settings settings;
+    int sent = 0;
+    ui::Guarded(this, [&] {
+        for (const QString& card : cards) {
+            if (progress.wasCanceled())
+                break;
+            progress.setLabelText(
+                QString("Yazıcıya gönderilen bordro : %1 / %2").arg(sent + 1).arg(cards.size()));
+            if (!reports_ui::RunTemplateReport(
+                    this, settings, reports::PersonReportTemplate(reports::PersonReport::Payroll),
+                    reports::PersonReportInput(dm, reports::PersonReport::Payroll, card, start,
+                                               end),
+                    reports_ui::Output::Print))
+                break;
+            progress.setValue(++sent);
+        }
+    });
+    progress.close();
+    ui::ShowInformation(this, "Bilgi",
+                        "Toplam : " + QString::number(sent) +
+                            " adet bordronun yazıcıya gönderilme işlemi tamamlandı...");
 }
 
 void TPersonelF::setPersonalPlanOpener(std::function<void(const QString&)> open) {

@@ -92,6 +92,8 @@ private:
     void filter();
     // A personal report of the selected person in the preview, after the RAPOR right.
     void showPersonReport(reports::PersonReport report);
+    // The detailed payroll of every listed person, in list order, straight to the printer.
+    void printPayrolls();
     QString nextCard(const QString& card) const;
     bool guardedRight(const QString& right);
     QString personName() const;
