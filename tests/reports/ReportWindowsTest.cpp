@@ -2,6 +2,7 @@
 
 #include "reports/ReportPainter.h"
 #include "reports/TemplateFile.h"
+#include "ui/MessageRecorder.h"
 #include "ui/reports/TPerIzinF.h"
 #include "ui/reports/TPerSayF.h"
 #include "ui/reports/TRPreviewF.h"
@@ -176,6 +177,11 @@ TEST(PreviewWindowTest, ButtonsZoomPagesSaveAndPrint) {
     EXPECT_EQ(reopened.prepared().pages[1].items, preview.prepared().pages[1].items);
 
     preview.printer().setOutputFormat(QPrinter::PdfFormat);
+    {
+        MessageRecorder messages; // no printer: PDF output without a file prints nothing
+        EXPECT_FALSE(preview.print());
+        EXPECT_EQ(messages.titles(), QStringList({"Uyarı"}));
+    }
     preview.printer().setOutputFileName(out.file("printed.pdf"));
     EXPECT_TRUE(preview.print());
     if (havePdfText())

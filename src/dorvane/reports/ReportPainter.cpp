@@ -91,9 +91,9 @@ void PaintPage(QPainter& painter, const PreparedReport& report, int page) {
     painter.restore();
 }
 
-void PaintReport(QPagedPaintDevice& device, const PreparedReport& report, int first, int last) {
+bool PaintReport(QPagedPaintDevice& device, const PreparedReport& report, int first, int last) {
     if (report.pages.empty())
-        return;
+        return false;
     if (last < 0 || last >= int(report.pages.size()))
         last = int(report.pages.size()) - 1;
     const QSizeF paper(report.pageWidth / kUnitsPerMm, report.pageHeight / kUnitsPerMm);
@@ -101,7 +101,9 @@ void PaintReport(QPagedPaintDevice& device, const PreparedReport& report, int fi
     device.setPageLayout(QPageLayout(
         QPageSize(portrait, QPageSize::Millimeter),
         report.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    QPainter painter(&device);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
     const double scale = device.logicalDpiX() / kUnitsPerInch;
     for (int page = first; page <= last; ++page) {
         if (page > first)
@@ -111,6 +113,7 @@ void PaintReport(QPagedPaintDevice& device, const PreparedReport& report, int fi
         PaintPage(painter, report, page);
         painter.restore();
     }
+    return painter.end();
 }
 
 void WritePdf(const PreparedReport& report, const QString& file) {
@@ -122,7 +125,8 @@ void WritePdf(const PreparedReport& report, const QString& file) {
     writer.setResolution(600);
     writer.setTitle(report.title);
     writer.setCreator("Dorvane");
-    PaintReport(writer, report);
+    if (!PaintReport(writer, report))
+        throw ReportError(QString("\"%1\" isimli dosyaya yazılamadı.").arg(file));
 }
 
 } // namespace reports

@@ -202,7 +202,9 @@ bool TRPreviewF::print(bool askPrinter) {
         return false;
     printerDevice.setDocName(report.title);
     printerDevice.setFullPage(true);
-    const bool toFile = printerDevice.outputFormat() == QPrinter::PdfFormat;
+    // Without a printer Qt falls back to PDF output with no file name, which prints nothing.
+    const bool toFile = printerDevice.outputFormat() == QPrinter::PdfFormat &&
+                        !printerDevice.outputFileName().isEmpty();
     if (!toFile && QPrinterInfo::availablePrinters().isEmpty()) {
         ui::ShowWarning(this, "Uyarı", "Tanımlı bir yazıcı bulunamadı.");
         return false;
@@ -219,7 +221,10 @@ bool TRPreviewF::print(bool askPrinter) {
             last = printerDevice.toPage() - 1;
         }
     }
-    PaintReport(printerDevice, report, first, last);
+    if (!PaintReport(printerDevice, report, first, last)) {
+        ui::ShowWarning(this, "Uyarı", "Rapor yazıcıya gönderilemedi.");
+        return false;
+    }
     return true;
 }
 
