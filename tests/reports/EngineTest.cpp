@@ -132,6 +132,9 @@ TEST(ReportEngineTest, ExpressionsAndLookups) {
         {"HOURTEXT(1505)", "", "25:05"},
         {"HOURTEXT(-90)", "", "-01:30"},
         {"HOURTEXT(BOS)", "", ""},
+        {"HOURTEXT(0)", "", "00:00"},
+        {"'[' + HOURTEXT(0, '') + ']'", "", "[]"},
+        {"HOURTEXT(30, '')", "", "00:30"},
     };
     for (const Case& c : cases)
         b.items.push_back(FieldItem(0, 0, 50, 10, c.expr, Align::Left, c.mask));

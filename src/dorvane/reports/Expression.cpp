@@ -251,6 +251,8 @@ private:
             auto n = make(NodeKind::HourText);
             expect("(");
             n->a = sum();
+            if (symbol(","))
+                n->b = sum();
             expect(")");
             return n;
         }
@@ -388,7 +390,12 @@ QVariant Expression::evaluateNode(const Node* n, const EvalContext& c) {
         return FormatValue(evaluateNode(n->a.get(), c), DefaultText(evaluateNode(n->b.get(), c)));
     case NodeKind::HourText: {
         const QVariant v = evaluateNode(n->a.get(), c);
-        return v.isNull() ? QVariant() : QVariant(MinutesToHourText(qRound(numberOf(v))));
+        if (v.isNull())
+            return {};
+        const int minutes = qRound(numberOf(v));
+        if (minutes == 0 && n->b)
+            return DefaultText(evaluateNode(n->b.get(), c));
+        return MinutesToHourText(minutes);
     }
     case NodeKind::Negate: {
         const QVariant v = evaluateNode(n->a.get(), c);

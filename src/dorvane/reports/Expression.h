@@ -20,8 +20,8 @@
 //   SUM(expr), COUNT()      running total and count of the rows; in a group band over the
 //                           group, in a page band over the page, elsewhere over the report
 //   FORMAT(expr, 'mask')    the value formatted by a mask (ValueFormat.h)
-//   HOURTEXT(expr)          minutes as a duration "HH:MM" (hours may pass 24; "-" before
-//                           a negative one)
+//   HOURTEXT(expr[, zero])  minutes as a duration "HH:MM" (hours may pass 24; "-" before
+//                           a negative one); zero minutes print as the text zero if given
 // "+" adds two numbers and joins anything else as text. A name with a dot, LOOKUP.FIELD,
 // reads a field of the first row of a named second data set. Names ignore letter case.
 
