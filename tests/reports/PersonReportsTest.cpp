@@ -261,8 +261,7 @@ TEST(PersonReportsTest, PayrollTemplatePrintsTheDaysTheirTotalsAndThePeriodSumma
           "Erken Çıkış",
           "01.03.2024 | 08:00 | 17:00 | 08:00",
           "03.03.2024 | 08:20 | 19:00 | 07:40 | 02:00 | 00:20", "04.03.2024 | Devamsız | 08:00",
-          "Toplam (4 gün) | 23:40 | 03:30 | 00:00 | 00:00 | 00:00 | 00:00 | 00:00 | 00:00 | "
-          "08:00 | 00:20 | 00:00 | 00:00",
+          "Toplam (4 gün) | 23:40 | 03:30 | 08:00 | 00:20\n", // zero totals stay blank
           "Normal Çalışma Toplamı | 23:40 | 3 | 3.155,56", "Fazla Mesai Toplamı | 03:30 | 1.312,50",
           "Devamsızlık | 08:00 | 1 | -533,33", "Brüt Hakediş | 4.828,06", "Ödenen | 1.000,00",
           "Net Ödenecek | 3.828,06"},
