@@ -1,6 +1,8 @@
 #include "timesheet/Review.h"
 
 #include "common/BiffWriter.h"
+#include "reports/FieldSlots.h"
+#include "rules/CodeLists.h"
 
 namespace timesheet {
 
@@ -68,6 +70,25 @@ QString cellText(const QVariant& v) {
 }
 
 } // namespace
+
+QString ReviewStatusText(ReviewStatus status) {
+    static const char* const texts[] = {"Tümü",
+                                        "Devamsız Olanlar",
+                                        "Geç Kalanlar",
+                                        "Erken Çıkanlar",
+                                        "Eksik Süresi Olanlar",
+                                        "Eksik Çalışanlar",
+                                        "Mesaiye Kalanlar",
+                                        "Mesaiye Gelmeyenler",
+                                        "Çalışan Personeller"};
+    return QString::fromUtf8(texts[int(status)]);
+}
+
+QString ReviewOrderText(ReviewOrder order) {
+    static const char* const texts[] = {"Tarih, Saat, Kart No", "Kart No, Tarih, Saat",
+                                        "Ad Soyad, Tarih, Saat", "Bölüm, Tarih, Saat"};
+    return QString::fromUtf8(texts[int(order)]);
+}
 
 QList<int> OvertimeFields(TDmod& dm) {
     const db::Rows rows = dm.select("select KOD from BORDRO where BKOD = 'M' order by KOD");
@@ -137,6 +158,30 @@ QString ReviewTemplateName(ReviewOrder order, ReviewStatus status) {
         "PuantajErken.frf",      "PuantajEksikSure.frf",     "PuantajEksikCalisma.frf",
         "PuantajMesaiKalan.frf", "PuantajMesaiKalmayan.frf", "PuantajCalisan.frf"};
     return QString(letters[int(order)]) + files[int(status)];
+}
+
+reports::ReportInput ReviewReportInput(TDmod& dm, const ReviewFilter& filter, db::Rows rows) {
+    // Turkish day names whatever the machine's language; Qt numbers Monday 1.
+    static const char* const days[] = {"Pazartesi", "Salı",      "Çarşamba", "Perşembe",
+                                       "Cuma",      "Cumartesi", "Pazar"};
+    const int date = rows.column("TARIH");
+    rows.columns << "GUNADI";
+    for (QVariantList& row : rows.data) {
+        const QDate day = date < 0 ? QDate() : row.at(date).toDate();
+        row << (day.isValid() ? QVariant(QString::fromUtf8(days[day.dayOfWeek() - 1]))
+                              : QVariant());
+    }
+    const std::vector<rules::PayrollField> fields = rules::PayrollFields(dm).list();
+    reports::AddFieldSlotColumns(rows, fields, {"SAAT", "DAKIKA"});
+
+    reports::ReportInput input;
+    input.rows = std::move(rows);
+    input.variables.insert("ARALIK", filter.start.toString("dd.MM.yyyy") + " - " +
+                                         filter.end.toString("dd.MM.yyyy"));
+    input.variables.insert("DURUMU", ReviewStatusText(filter.status));
+    input.variables.insert("SIRALAMA", ReviewOrderText(filter.order));
+    reports::AddFieldSlotNames(input.variables, fields);
+    return input;
 }
 
 bool ExportReview(const QList<ReviewColumn>& columns, const db::Rows& rows,

@@ -2,6 +2,7 @@
 
 #include "db/TDmod.h"
 #include "personnel/PersonFilter.h"
+#include "reports/Expression.h"
 
 #include <QDate>
 #include <QList>
@@ -25,6 +26,11 @@ enum class ReviewStatus {
 };
 // In the order of the window's "Sıralama" choices.
 enum class ReviewOrder { Date, Card, Name, Department };
+
+// The window's texts: the "Durum" item ("Geç Kalanlar") and the "Sıralama" choice
+// ("Kart No, Tarih, Saat").
+QString ReviewStatusText(ReviewStatus status);
+QString ReviewOrderText(ReviewOrder order);
 
 struct ReviewFilter {
     QDate start;
@@ -61,6 +67,18 @@ constexpr int kFirstTimesheetColumn = 4;
 // The report template (in the Report folder) for an order and a status, e.g.
 // "APuantajGenel.frf".
 QString ReviewTemplateName(ReviewOrder order, ReviewStatus status);
+
+// The data of the printed report (templates Report/[TKAB]Puantaj*.frf): the listed rows as the
+// grid has them, in list order, each with
+//   GUNADI                     the Turkish name of the day of TARIH ("Pazartesi")
+//   ALANnSAAT, ALANnDAKIKA     the n-th payroll field's SAATk and DAKIKAk (code order)
+// and the variables
+//   ARALIK                     the range, "dd.mm.yyyy - dd.mm.yyyy"
+//   DURUMU                     the "Durum" item, e.g. "Geç Kalanlar"
+//   SIRALAMA                   the "Sıralama" choice, e.g. "Kart No, Tarih, Saat"
+//   ALANnKAD, ALANnAD          the n-th payroll field's short name and name
+// Slots 1 to 8 always exist (empty beyond the last field).
+reports::ReportInput ReviewReportInput(TDmod& dm, const ReviewFilter& filter, db::Rows rows);
 
 // The spreadsheet file: row 0 the captions, then one row per timesheet row with each column's
 // value as text (days as dd.mm.yyyy). False when the file cannot be created.

@@ -122,9 +122,8 @@ QWidget* TDegeF::buildOptionsPage() {
     start = dateBox(page);
     end = dateBox(page);
     status = new QComboBox(page);
-    status->addItems({"Tümü", "Devamsız Olanlar", "Geç Kalanlar", "Erken Çıkanlar",
-                      "Eksik Süresi Olanlar", "Eksik Çalışanlar", "Mesaiye Kalanlar",
-                      "Mesaiye Gelmeyenler", "Çalışan Personeller"});
+    for (int i = int(ReviewStatus::All); i <= int(ReviewStatus::Working); ++i)
+        status->addItem(ReviewStatusText(ReviewStatus(i)));
     card->setObjectName("card");
     status->setObjectName("status");
     form->addRow("Kart Numarası", personnel_ui::WithCardPicker(dm, card, page));
@@ -156,10 +155,8 @@ QWidget* TDegeF::buildOrderPage() {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     order = new QButtonGroup(page);
-    const QStringList captions{"Tarih, Saat, Kart No", "Kart No, Tarih, Saat",
-                               "Ad Soyad, Tarih, Saat", "Bölüm, Tarih, Saat"};
-    for (int i = 0; i < captions.size(); ++i) {
-        auto* b = new QRadioButton(captions[i], page);
+    for (int i = int(ReviewOrder::Date); i <= int(ReviewOrder::Department); ++i) {
+        auto* b = new QRadioButton(ReviewOrderText(ReviewOrder(i)), page);
         order->addButton(b, i);
         layout->addWidget(b);
     }
@@ -198,9 +195,8 @@ void TDegeF::report() {
         return;
     ui::Guarded(this, [this] {
         const ReviewFilter f = filter();
-        reports::ReportInput input;
-        input.rows = model->rows();
-        reports_ui::RunTemplateReport(this, settings, ReviewTemplateName(f.order, f.status), input,
+        reports_ui::RunTemplateReport(this, settings, ReviewTemplateName(f.order, f.status),
+                                      ReviewReportInput(session.database(), f, model->rows()),
                                       reports_ui::Output::Preview);
     });
 }
