@@ -4,27 +4,18 @@
 #include "reports/ReportEngine.h"
 #include "reports/ReportPainter.h"
 #include "reports/TemplateFile.h"
+#include "support/ReportOutput.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace reports;
 
 namespace {
-
-QString PdfText(const QString& pdf) {
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // Pairs as the browser lists them: two persons in two departments, each with a full pair, and
 // one entry-only and one exit-only pair.
@@ -145,8 +136,7 @@ TEST(EntryExitReportsTest, EveryOrderPrintsTheListedPairs) {
           {"Toplam Kayıt Sayısı : 4"},
           {"Sayfa : 1 / 1"}}},
     };
-    QTemporaryDir dir;
-    const QString keep = qEnvironmentVariable("DORVANE_REPORT_OUTPUT");
+    ReportOutput out;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         const PreparedReport r =
@@ -157,8 +147,7 @@ TEST(EntryExitReportsTest, EveryOrderPrintsTheListedPairs) {
                 EXPECT_LE(item.x + item.w, r.pageWidth);
                 EXPECT_LE(item.y + item.h, r.pageHeight);
             }
-        const QString pdf = QDir(keep.isEmpty() ? dir.path() : keep)
-                                .filePath(QString(c.file).replace(".frf", ".pdf"));
+        const QString pdf = out.file(QString(c.file).replace(".frf", ".pdf"));
         WritePdf(r, pdf);
         const QString text = PdfText(pdf);
         qsizetype at = 0;
@@ -172,7 +161,7 @@ TEST(EntryExitReportsTest, EveryOrderPrintsTheListedPairs) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+    if (!HavePdfText())
         return 77;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -11,6 +11,7 @@
 #include "reports/ReportPainter.h"
 #include "reports/TemplateFile.h"
 #include "reports/ValueFormat.h"
+#include "support/ReportOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,15 +40,6 @@ QString run(const QString& program, const QStringList& args, const QString& home
     p.start(program, args);
     p.waitForFinished(180000);
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-}
-
-QString pdfText(const QString& pdf) {
-    const QString tool = QStandardPaths::findExecutable("pdftotext");
-    if (tool.isEmpty())
-        return {};
-    run(tool, {"-layout", pdf, pdf + ".txt"});
-    QFile f(pdf + ".txt");
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 // Three persons in two departments with wage rows for March 2030; 00003 left on 15 March,
@@ -148,7 +140,7 @@ TEST_F(PayrollData, TotalsAreTheSumsOfTheRowsWithoutDecimals) {
         QTemporaryDir dir;
         const QString pdf = dir.filePath("bordro.pdf");
         reports::WritePdf(r, pdf);
-        const QString printed = pdfText(pdf);
+        const QString printed = PdfText(pdf);
         if (!printed.isEmpty()) {
             EXPECT_TRUE(printed.contains("Genel Maaş Bordrosu"));
             EXPECT_TRUE(printed.contains("Ad00001 Soyad"));
@@ -239,10 +231,10 @@ TEST_F(PayrollData, CommandLineWritesBothReportsAsPdf) {
     const QString out2 =
         run(DORVANE_CLI, common + QStringList{"--template", "Pusula", "--pdf", statements}, home);
     EXPECT_TRUE(out2.contains("Personel Maaş Pusulası: 3 personel, 3 sayfa")) << out2.toStdString();
-    const QString text = pdfText(general);
+    const QString text = PdfText(general);
     if (!text.isEmpty()) {
         EXPECT_TRUE(text.contains("İdari İşler"));
-        EXPECT_TRUE(pdfText(statements).contains("Yalnız :"));
+        EXPECT_TRUE(PdfText(statements).contains("Yalnız :"));
     }
     const QString refused =
         run(DORVANE_CLI, common + QStringList{"--template", "Yok", "--pdf", general}, home);

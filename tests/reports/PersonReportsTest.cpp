@@ -6,41 +6,17 @@
 #include "reports/ReportPainter.h"
 #include "reports/TemplateFile.h"
 #include "rules/CodeLists.h"
+#include "support/ReportOutput.h"
 
 #include "common/Conversion.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace reports;
 
 namespace {
-
-// Where the PDFs go: a temporary folder, or DORVANE_REPORT_OUTPUT to look at them.
-class Output {
-public:
-    QString file(const QString& name) const {
-        const QString keep = qEnvironmentVariable("DORVANE_REPORT_OUTPUT");
-        return QDir(keep.isEmpty() ? dir.path() : keep).filePath(name);
-    }
-
-private:
-    QTemporaryDir dir;
-};
-
-// The text of a PDF through pdftotext; empty when the tool is missing.
-QString pdfText(const QString& pdf) {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        return {};
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 const QDate kStart(2024, 3, 1);
 const QDate kEnd(2024, 3, 31);
@@ -134,7 +110,7 @@ QStringList column(const db::Rows& rows, const QString& name) {
 TEST(PersonReportsTest, EveryPersonalTemplatePrintsThePersonsRows) {
     PersonnelFixture f;
     addPersonWithRows(f);
-    Output out;
+    ReportOutput out;
     const struct {
         PersonReport report;
         QStringList lines; // expected among the first page's lines
@@ -168,7 +144,7 @@ TEST(PersonReportsTest, EveryPersonalTemplatePrintsThePersonsRows) {
                 << text.join('\n').toStdString();
         const QString pdf = out.file(QString(name).replace(".frf", ".pdf"));
         WritePdf(r, pdf);
-        const QString printed = pdfText(pdf);
+        const QString printed = PdfText(pdf);
         if (!printed.isEmpty())
             EXPECT_TRUE(printed.contains(text.first())) << name.toStdString();
     }
@@ -192,7 +168,7 @@ TEST(PersonReportsTest, PrintedListFitsItsPagesInBothOrientations) {
     filter.grouping = ListGrouping::Department;
     ReportInput in;
     in.rows = ListPersonsForReport(f.dm(), filter);
-    Output out;
+    ReportOutput out;
     for (bool portrait : {true, false}) {
         layout.portrait = portrait;
         const PreparedReport r = PrepareReport(TRPListF(layout, filter.grouping), in);
@@ -248,7 +224,7 @@ TEST(PersonReportsTest, PayrollTemplatePrintsTheDaysTheirTotalsAndThePeriodSumma
     PersonnelFixture f;
     addPayrollData(f);
     const ReportDefinition def = LoadTemplate(SourcePath("Report/Kisisel_Bordro.frf"));
-    Output out;
+    ReportOutput out;
     const struct {
         QDate end;
         QStringList printed; // parts of the lines of all pages
@@ -293,7 +269,7 @@ TEST(PersonReportsTest, PayrollTemplatePrintsTheDaysTheirTotalsAndThePeriodSumma
             }
         const QString pdf = out.file(QString("Kisisel_Bordro-%1.pdf").arg(c.end.day()));
         WritePdf(r, pdf);
-        const QString printed = pdfText(pdf);
+        const QString printed = PdfText(pdf);
         if (!printed.isEmpty())
             EXPECT_TRUE(printed.contains("Ayrıntılı Kişisel Bordro"));
     }

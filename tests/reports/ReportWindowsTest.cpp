@@ -2,6 +2,7 @@
 
 #include "reports/ReportPainter.h"
 #include "reports/TemplateFile.h"
+#include "support/ReportOutput.h"
 #include "ui/MessageRecorder.h"
 #include "ui/reports/TPerIzinF.h"
 #include "ui/reports/TPerSayF.h"
@@ -11,10 +12,8 @@
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QDir>
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,32 +21,6 @@
 using namespace reports;
 
 namespace {
-
-// Where the PDFs go: a temporary folder, or DORVANE_REPORT_OUTPUT to look at them.
-class Output {
-public:
-    QString file(const QString& name) const {
-        const QString keep = qEnvironmentVariable("DORVANE_REPORT_OUTPUT");
-        return QDir(keep.isEmpty() ? dir.path() : keep).filePath(name);
-    }
-
-private:
-    QTemporaryDir dir;
-};
-
-// The text of a PDF through pdftotext; empty when the tool is missing.
-QString pdfText(const QString& pdf) {
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
-        return {};
-    QProcess p;
-    p.start("pdftotext", {"-layout", pdf, "-"});
-    p.waitForFinished();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool havePdfText() {
-    return !QStandardPaths::findExecutable("pdftotext").isEmpty();
-}
 
 // Persons in two departments and three companies; one has left, one has no company.
 void addStaff(PersonnelFixture& f) {
@@ -99,7 +72,7 @@ TEST(PersonCountsTest, EveryCriterionPrintsThroughItsOwnTemplate) {
     addStaff(f);
     qputenv("DORVANE_HOME", SourcePath(".").toUtf8()); // the templates of Report/
     Settings settings(QDir::temp().filePath("dorvane-report-test.ini"));
-    Output out;
+    ReportOutput out;
     TPerSayF window(f.dm(), settings);
     const struct {
         CountCriterion criterion;
@@ -120,8 +93,8 @@ TEST(PersonCountsTest, EveryCriterionPrintsThroughItsOwnTemplate) {
         EXPECT_EQ(r.pageText(0).first(), c.title);
         const QString pdf = out.file(QString(c.file).replace(".frf", ".pdf"));
         WritePdf(r, pdf);
-        if (havePdfText())
-            EXPECT_TRUE(pdfText(pdf).contains(c.title)) << c.file;
+        if (HavePdfText())
+            EXPECT_TRUE(PdfText(pdf).contains(c.title)) << c.file;
     }
     window.setChoice(CountCriterion::Department, CountState::All);
     const PreparedReport r =
@@ -169,7 +142,7 @@ TEST(PreviewWindowTest, ButtonsZoomPagesSaveAndPrint) {
     preview.action("İlk Sayfaya Git")->trigger();
     EXPECT_EQ(preview.currentPage(), 0);
 
-    Output out;
+    ReportOutput out;
     preview.saveReport(out.file("saved.frp"));
     TRPreviewF reopened(settings);
     reopened.openReport(out.file("saved.frp"));
@@ -184,8 +157,8 @@ TEST(PreviewWindowTest, ButtonsZoomPagesSaveAndPrint) {
     }
     preview.printer().setOutputFileName(out.file("printed.pdf"));
     EXPECT_TRUE(preview.print());
-    if (havePdfText())
-        EXPECT_TRUE(pdfText(out.file("printed.pdf")).contains("120"));
+    if (HavePdfText())
+        EXPECT_TRUE(PdfText(out.file("printed.pdf")).contains("120"));
 }
 
 TEST(PreviewWindowTest, MailCommandCarriesItsOwnTokenAndTheFile) {
@@ -222,7 +195,7 @@ TEST(LeaveReportTest, PerPersonAndPerDayTemplatesOverTheLeaveQuery) {
     TPerIzinF window(f.dm(), settings);
     window.startInput()->setDate(QDate(2024, 3, 1));
     window.endInput()->setDate(QDate(2024, 3, 31));
-    Output out;
+    ReportOutput out;
     for (int kind : {0, 1}) {
         window.reportKind()->button(kind)->setChecked(true);
         const PreparedReport r = PrepareReport(
