@@ -1,16 +1,17 @@
 // The printed reports of the timesheet review: the 36 templates Report/[TKAB]Puantaj*.frf
 // prepared over the listed rows of a small timesheet (three persons, three days, every status
-// met at least once). Set DORVANE_REPORT_OUTPUT to a folder to keep the PDFs.
+// met at least once), also as PDF. Set DORVANE_REPORT_OUTPUT to a folder to keep the PDFs.
 #include "ReviewFixture.h"
 
 #include "common/Conversion.h"
 #include "reports/ReportEngine.h"
 #include "reports/ReportPainter.h"
 #include "reports/TemplateFile.h"
+#include "support/ReportOutput.h"
 
-#include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -103,12 +104,17 @@ public:
     }
 };
 
-reports::PreparedReport Prepare(const QString& file, const reports::ReportInput& in) {
+// Prepared and written as PDF (kept in DORVANE_REPORT_OUTPUT when that is set), named after
+// the template with the prefix in front.
+reports::PreparedReport Prepare(const QString& file, const reports::ReportInput& in,
+                                QString* pdf = nullptr, const QString& prefix = {}) {
+    static const ReportOutput out;
     const reports::PreparedReport r =
         reports::PrepareReport(reports::LoadTemplate(SourcePath("Report/") + file), in);
-    const QString keep = qEnvironmentVariable("DORVANE_REPORT_OUTPUT");
-    if (!keep.isEmpty())
-        reports::WritePdf(r, QDir(keep).filePath(QString(file).replace(".frf", ".pdf")));
+    const QString written = out.file(prefix + QString(file).replace(".frf", ".pdf"));
+    reports::WritePdf(r, written);
+    if (pdf)
+        *pdf = written;
     return r;
 }
 
@@ -283,6 +289,17 @@ TEST(ReviewReportTest, EveryTemplatePrintsEveryListedRow) {
             expected << QStringList{"Toplam Kayıt : " + QString::number(in.rows.size())};
             expected << QStringList{"Sayfa : 1 / 1"};
             ExpectSequence(lines, expected);
+
+            // An empty list still prints its page: title, captions and a count of nothing.
+            ReviewFilter empty = t.filter(status, order);
+            empty.start = empty.end = ReviewFixture::day(20);
+            const reports::PreparedReport none = reports::PrepareReport(
+                reports::LoadTemplate(SourcePath("Report/") + file), t.input(empty));
+            ASSERT_EQ(none.pages.size(), 1u);
+            const QStringList noLines = none.pageText(0);
+            EXPECT_EQ(noLines.first(), "Puantaj Bilgileri - " + ReviewStatusText(status));
+            EXPECT_TRUE(noLines.contains("Genel Toplam")) << noLines.join('\n').toStdString();
+            EXPECT_TRUE(noLines.contains("Toplam Kayıt : 0"));
         }
 }
 
@@ -386,12 +403,24 @@ TEST(ReviewReportTest, GroupsOfEveryOrderCarryTheSumsOfTheirRows) {
                   "ALAN6DAKIKA", "ALAN7DAKIKA", "ALAN8DAKIKA"});
     ExpectGroups(t, ReviewStatus::Absent, ReviewOrder::Name, {"DEVAMSIZLIKD", "DEVCEZAD"});
 
-    // One group spelled out: Şükrü's three days by card number; zero totals stay blank.
-    const QStringList lines = Lines(
-        Prepare("KPuantajGenel.frf", t.input(t.filter(ReviewStatus::All, ReviewOrder::Card))));
+    // One group spelled out: Şükrü's three days by card number; zero totals stay blank. The
+    // PDF carries the same line.
+    QString pdf;
+    const QStringList lines = Lines(Prepare(
+        "KPuantajGenel.frf", t.input(t.filter(ReviewStatus::All, ReviewOrder::Card)), &pdf));
     EXPECT_TRUE(lines.contains(
         "Kişi Toplamı | 15:35 | 02:30 | 08:00 | 00:25 | 08:00 | 00:50 | 2 | Kayıt : 3"))
         << lines.join('\n').toStdString();
+    if (HavePdfText()) {
+        const QString text = PdfText(pdf);
+        EXPECT_TRUE(
+            QRegularExpression("Kişi Toplamı\\s+15:35\\s+02:30\\s+08:00\\s+00:25\\s+08:00\\s+"
+                               "00:50\\s+2\\s+Kayıt : 3")
+                .match(text)
+                .hasMatch())
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("Adı Soyadı : Şükrü Işıkoğlu")) << text.toStdString();
+    }
 }
 
 // A month of three persons runs over several pages: every page has the column captions and
@@ -416,7 +445,7 @@ TEST(ReviewReportTest, LongListsBreakPagesAndRepeatTheirHeaders) {
         SCOPED_TRACE(file.toStdString());
         const reports::ReportInput in =
             ReviewReportInput(f.dm(), filter, ReviewRows(f.dm(), filter, OvertimeFields(f.dm())));
-        const reports::PreparedReport r = Prepare(file, in);
+        const reports::PreparedReport r = Prepare(file, in, nullptr, "Uzun");
         const int pages = int(r.pages.size());
         ASSERT_GE(pages, 2);
         ExpectNothingCut(r);
