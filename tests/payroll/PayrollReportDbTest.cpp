@@ -1,7 +1,7 @@
 // The general payroll and the pay statements over wage rows written by the monthly computation:
 // the listed persons, totals per department and overall, the PDF, the .xlsx read back through
 // LibreOffice and the command line. Steps that need pdftotext or soffice are skipped without.
-#include "../timesheet/TimesheetFixture.h"
+#include "MarchPayroll.h"
 #include "core/Settings.h"
 #include "payroll/GeneralPayroll.h"
 #include "payroll/PayrollQuery.h"
@@ -50,19 +50,7 @@ protected:
     PayrollFilter filter;
 
     void SetUp() override {
-        f.dm().exec("insert into bolum (kod, ad) values (1, 'Üretim')");
-        f.dm().exec("insert into bolum (kod, ad) values (2, 'İdari İşler')");
-        for (const char* card : {"00001", "00002", "00003", "00004"})
-            f.addPerson(card, 1, QDate(2020, 1, 6));
-        for (int d = 4; d <= 8; ++d) {
-            f.addPair("00001", F::day(d), "08:00", F::day(d), "19:30");
-            f.addPair("00002", F::day(d), "08:20", F::day(d), "17:00");
-            f.addPair("00003", F::day(d), "07:55", F::day(d), "17:05");
-        }
-        ASSERT_EQ(timesheet::DailyComputation(f.dm()).run(f.march(1, 31)).outcome,
-                  timesheet::RunOutcome::Completed);
-        ASSERT_TRUE(timesheet::MonthlyComputation(f.dm()).run(f.march(1, 31)).completed());
-        f.dm().exec("update kimlik set bolum = 2 where pkno = '00002'");
+        ASSERT_TRUE(ComputeMarchPayroll(f, {"00001", "00002", "00003", "00004"}));
         f.dm().exec("update kimlik set ictarih = ? where pkno = '00003'", {F::day(15)});
         f.dm().exec("update kimlik set ictarih = ? where pkno = '00004'", {QDate(2030, 2, 20)});
         filter.start = F::day(1);

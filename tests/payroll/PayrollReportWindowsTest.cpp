@@ -1,6 +1,6 @@
 // The general payroll and pay statement windows over wage rows written by the monthly
 // computation: settings from Data/Options.ini, the grid's ticks, preview and print.
-#include "../timesheet/TimesheetFixture.h"
+#include "MarchPayroll.h"
 #include "core/Settings.h"
 #include "payroll/GeneralPayroll.h"
 #include "ui/ReportRecorder.h"
@@ -36,19 +36,7 @@ protected:
     Settings settings{f.home() + "/Data/Settings.ini"};
 
     void SetUp() override {
-        f.dm().exec("insert into bolum (kod, ad) values (1, 'Üretim')");
-        f.dm().exec("insert into bolum (kod, ad) values (2, 'İdari İşler')");
-        for (const char* card : {"00001", "00002", "00003"})
-            f.addPerson(card, 1, QDate(2020, 1, 6));
-        for (int d = 4; d <= 8; ++d) {
-            f.addPair("00001", F::day(d), "08:00", F::day(d), "19:30");
-            f.addPair("00002", F::day(d), "08:20", F::day(d), "17:00");
-            f.addPair("00003", F::day(d), "07:55", F::day(d), "17:05");
-        }
-        ASSERT_EQ(timesheet::DailyComputation(f.dm()).run(f.march(1, 31)).outcome,
-                  timesheet::RunOutcome::Completed);
-        ASSERT_TRUE(timesheet::MonthlyComputation(f.dm()).run(f.march(1, 31)).completed());
-        f.dm().exec("update kimlik set bolum = 2 where pkno = '00002'");
+        ASSERT_TRUE(ComputeMarchPayroll(f, {"00001", "00002", "00003"}));
 
         const QDir home(f.home());
         home.mkpath("Data");
