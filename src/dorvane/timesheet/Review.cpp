@@ -4,6 +4,8 @@
 #include "reports/FieldSlots.h"
 #include "rules/CodeLists.h"
 
+#include <QLocale>
+
 namespace timesheet {
 
 namespace {
@@ -161,15 +163,13 @@ QString ReviewTemplateName(ReviewOrder order, ReviewStatus status) {
 }
 
 reports::ReportInput ReviewReportInput(TDmod& dm, const ReviewFilter& filter, db::Rows rows) {
-    // Turkish day names whatever the machine's language; Qt numbers Monday 1.
-    static const char* const days[] = {"Pazartesi", "Salı",      "Çarşamba", "Perşembe",
-                                       "Cuma",      "Cumartesi", "Pazar"};
+    // Turkish day names whatever the machine's language.
+    const QLocale turkish(QLocale::Turkish);
     const int date = rows.column("TARIH");
     rows.columns << "GUNADI";
     for (QVariantList& row : rows.data) {
         const QDate day = date < 0 ? QDate() : row.at(date).toDate();
-        row << (day.isValid() ? QVariant(QString::fromUtf8(days[day.dayOfWeek() - 1]))
-                              : QVariant());
+        row << (day.isValid() ? QVariant(turkish.dayName(day.dayOfWeek())) : QVariant());
     }
     const std::vector<rules::PayrollField> fields = rules::PayrollFields(dm).list();
     reports::AddFieldSlotColumns(rows, fields, {"SAAT", "DAKIKA"});
