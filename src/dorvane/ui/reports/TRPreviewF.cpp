@@ -95,6 +95,7 @@ TRPreviewF::TRPreviewF(Settings& settings, QWidget* parent)
     scroll->setBackgroundRole(QPalette::Dark);
     view = new reports_ui::PageView(scroll);
     scroll->setWidget(view);
+    scroll->viewport()->installEventFilter(this);
     layout->addWidget(scroll, 1);
 }
 
@@ -261,10 +262,11 @@ void TRPreviewF::refresh() {
                            : QString("Sayfa %1 / %2").arg(page + 1).arg(report.pages.size()));
 }
 
-void TRPreviewF::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    if (mode != ZoomMode::Percent)
+bool TRPreviewF::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll->viewport() && event->type() == QEvent::Resize &&
+        mode != ZoomMode::Percent)
         refresh();
+    return QDialog::eventFilter(watched, event);
 }
 
 void TRPreviewF::saveReport(const QString& file) {

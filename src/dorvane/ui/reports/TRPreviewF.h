@@ -77,7 +77,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    // The fitted zooms follow the page area's size, which is known only once it is laid out.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolBar(QToolBar* bar);
