@@ -23,6 +23,14 @@ class NameChoice;
 class PlanPage : public QWidget {
     Q_OBJECT
 public:
+    // The questions before a range is written, for the holiday and the rule-set pages.
+    static constexpr const char* kHolidayQuestion =
+        "Seçmiş olduğunuz tarihler arasındaki tatil tanımlamalrı silinecek ve yerine seçmiş "
+        "olduğunuz tatil tanımlamaları aktarılacak. İşlemi onaylıyor musunuz ?";
+    static constexpr const char* kRuleSetQuestion =
+        "Seçmiş olduğunuz tarihler arasındaki mesai tabolusu tanımlamaları silinecekve yerine "
+        "seçmiş olduğunuz mesai tablosu tanımlamaları eklenecek. İşlemi onaylıyor musunuz ?";
+
     struct Texts {
         QString question;
         QString title;

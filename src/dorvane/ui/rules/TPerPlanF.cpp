@@ -13,17 +13,6 @@
 
 using ui::rules::PlanPage;
 
-namespace {
-
-const char* const kHolidayQuestion =
-    "Seçmiş olduğunuz tarihler arasındaki tatil tanımlamalrı silinecek ve yerine seçmiş "
-    "olduğunuz tatil tanımlamaları aktarılacak. İşlemi onaylıyor musunuz ?";
-const char* const kRuleSetQuestion =
-    "Seçmiş olduğunuz tarihler arasındaki mesai tabolusu tanımlamaları silinecekve yerine "
-    "seçmiş olduğunuz mesai tablosu tanımlamaları eklenecek. İşlemi onaylıyor musunuz ?";
-
-} // namespace
-
 TPerPlanF::TPerPlanF(TDmod& dm, const QString& pkno, const QString& name, const QString& surname,
                      QWidget* parent)
     : QDialog(parent), dm(dm), pkno(pkno), person(name + " " + surname) {
@@ -34,11 +23,11 @@ TPerPlanF::TPerPlanF(TDmod& dm, const QString& pkno, const QString& name, const 
     who->addRow("Adı", new QLabel(name));
     who->addRow("Soyadı", new QLabel(surname));
 
-    auto* holidays = new PlanPage(dm, {kHolidayQuestion, "Uyarı", "TATIL"}, [pkno] {
+    auto* holidays = new PlanPage(dm, {PlanPage::kHolidayQuestion, "Uyarı", "TATIL"}, [pkno] {
         return ::rules::PlanKey{::rules::PlanKind::PersonHolidays, 0, 0, pkno};
     });
     holidays->setObjectName("tatilSayfasi");
-    auto* ruleSets = new PlanPage(dm, {kRuleSetQuestion, "Uyarı", "PUANBILGI"}, [pkno] {
+    auto* ruleSets = new PlanPage(dm, {PlanPage::kRuleSetQuestion, "Uyarı", "PUANBILGI"}, [pkno] {
         return ::rules::PlanKey{::rules::PlanKind::PersonRuleSets, 0, 0, pkno};
     });
     ruleSets->setObjectName("calismaSayfasi");

@@ -13,17 +13,6 @@
 
 using ui::rules::PlanPage;
 
-namespace {
-
-const char* const kHolidayQuestion =
-    "Seçmiş olduğunuz tarihler arasındaki tatil tanımlamalrı silinecek ve yerine seçmiş "
-    "olduğunuz tatil tanımlamaları aktarılacak. İşlemi onaylıyor musunuz ?";
-const char* const kRuleSetQuestion =
-    "Seçmiş olduğunuz tarihler arasındaki mesai tabolusu tanımlamaları silinecekve yerine "
-    "seçmiş olduğunuz mesai tablosu tanımlamaları eklenecek. İşlemi onaylıyor musunuz ?";
-
-} // namespace
-
 TPlanf::TPlanf(TDmod& dm, QWidget* parent) : QDialog(parent), dm(dm) {
     setObjectName("TPlanf");
     setWindowTitle("Yıllık Çalışma Planı");
@@ -40,11 +29,11 @@ TPlanf::TPlanf(TDmod& dm, QWidget* parent) : QDialog(parent), dm(dm) {
     top->addWidget(variantChoice);
     top->addStretch();
 
-    holidays = new PlanPage(dm, {kHolidayQuestion, "Tolmar Uyarı", "TATIL"}, [this] {
+    holidays = new PlanPage(dm, {PlanPage::kHolidayQuestion, "Tolmar Uyarı", "TATIL"}, [this] {
         return ::rules::PlanKey{::rules::PlanKind::GroupHolidays, group ? group->code : 0};
     });
     holidays->setObjectName("tatilSayfasi");
-    ruleSets = new PlanPage(dm, {kRuleSetQuestion, "Tolmar Uyarı", "PUANBILGI"}, [this] {
+    ruleSets = new PlanPage(dm, {PlanPage::kRuleSetQuestion, "Tolmar Uyarı", "PUANBILGI"}, [this] {
         return ::rules::PlanKey{::rules::PlanKind::GroupRuleSets, group ? group->code : 0,
                                 variantChoice->currentIndex() + 1};
     });
