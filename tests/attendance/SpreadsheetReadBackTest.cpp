@@ -4,7 +4,6 @@
 #include "support/SpreadsheetReadBack.h"
 #include "attendance/EntryExitExport.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,12 +39,4 @@ TEST(SpreadsheetReadBackTest, LibreOfficeReadsTheCellsBack) {
     ASSERT_EQ(lines.size(), rows.size()) << "soffice read nothing";
     for (int r = 0; r < rows.size(); ++r)
         EXPECT_EQ(lines[r].trimmed(), rows[r]);
-}
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    if (SofficeProgram().isEmpty())
-        return 77;
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -5,7 +5,6 @@
 #include "payroll/EarningReport.h"
 #include "support/SpreadsheetReadBack.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,12 +44,4 @@ TEST(EarningWorkbookReadBackTest, LibreOfficeShowsTheLinesAndComputesTheTotals) 
     ASSERT_GE(read.size(), expected.size()) << "soffice read nothing";
     for (int r = 0; r < expected.size(); ++r)
         EXPECT_EQ(read[r].trimmed(), expected[r]) << r;
-}
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    if (SofficeProgram().isEmpty())
-        return 77;
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -4,7 +4,6 @@
 #include "reports/PersonList.h"
 #include "support/SpreadsheetReadBack.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
 
@@ -46,12 +45,4 @@ TEST(PersonListSheetTest, ShownColumnsComeBackAsTheSameCells) {
     for (int r = 0; r < expected.size(); ++r)
         EXPECT_EQ(lines[r].trimmed().toStdString(), expected[r].toStdString());
     EXPECT_FALSE(reports::WritePersonListSheet(rows, shown, dir.filePath("none/Perlist.xls")));
-}
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    if (SofficeProgram().isEmpty())
-        return 77;
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -4,8 +4,6 @@
 #include "ReviewFixture.h"
 #include "support/SpreadsheetReadBack.h"
 
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
 
 TEST(ReviewReadBackTest, LibreOfficeReadsTheListedRowsBack) {
@@ -41,12 +39,4 @@ TEST(ReviewReadBackTest, LibreOfficeReadsTheListedRowsBack) {
     ASSERT_EQ(read.size(), expected.size()) << "soffice read nothing";
     for (int r = 0; r < expected.size(); ++r)
         EXPECT_EQ(read[r].trimmed(), expected[r]) << r;
-}
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    if (SofficeProgram().isEmpty())
-        return 77;
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
