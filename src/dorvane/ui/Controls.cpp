@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
@@ -24,6 +25,15 @@ public:
 };
 
 } // namespace
+
+QDateEdit* DateBox(QWidget* parent, const QDate& date, const char* objectName) {
+    auto* box = new QDateEdit(date, parent);
+    if (objectName)
+        box->setObjectName(objectName);
+    box->setDisplayFormat("dd.MM.yyyy");
+    box->setCalendarPopup(true);
+    return box;
+}
 
 QList<QPushButton*> AddButtonRow(QWidget* parent, QBoxLayout* layout,
                                  const QList<ButtonAction>& buttons) {
@@ -48,12 +58,15 @@ WaitCursor::~WaitCursor() {
     QApplication::restoreOverrideCursor();
 }
 
-void MakePasswordBox(QLineEdit* box, int maxLength) {
+QLineEdit* PasswordBox(const char* objectName, int maxLength) {
+    auto* box = new QLineEdit;
+    box->setObjectName(objectName);
     auto* style = new StarPasswordStyle;
     style->setParent(box);
     box->setStyle(style);
     box->setEchoMode(QLineEdit::Password);
     box->setMaxLength(maxLength);
+    return box;
 }
 
 QPixmap ProductPicture(const QSize& size, const QString& subtitle) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
 #include <functional>
 
 class QBoxLayout;
+class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -25,7 +27,11 @@ public:
 };
 
 // A password box: at most maxLength characters, each shown as "*".
-void MakePasswordBox(QLineEdit* box, int maxLength);
+QLineEdit* PasswordBox(const char* objectName, int maxLength);
+
+// A date box showing dd.mm.yyyy with a calendar to pick from.
+QDateEdit* DateBox(QWidget* parent, const QDate& date = QDate::currentDate(),
+                   const char* objectName = nullptr);
 
 // Push buttons in a row at the right end of a new line of the layout, each running its action
 // when clicked; returned in the given order.

@@ -24,12 +24,8 @@ TKurulumF::TKurulumF(Settings& settings, QWidget* parent) : QDialog(parent), set
                        "Lütfen sistem yöneticisi (ADMIN) için bir parola belirleyiniz.")
             .arg(QDir::toNativeSeparators(settings.databasePath())));
     note->setWordWrap(true);
-    passwordBox = new QLineEdit;
-    passwordBox->setObjectName("passwordBox");
-    ui::MakePasswordBox(passwordBox, 10);
-    confirmationBox = new QLineEdit;
-    confirmationBox->setObjectName("confirmationBox");
-    ui::MakePasswordBox(confirmationBox, 10);
+    passwordBox = ui::PasswordBox("passwordBox", 10);
+    confirmationBox = ui::PasswordBox("confirmationBox", 10);
     auto* form = new QFormLayout;
     form->addRow("ADMIN Parolası", passwordBox);
     form->addRow("Parola Onay", confirmationBox);

@@ -68,12 +68,8 @@ TUserF::TUserF(Session& session, QWidget* parent)
 
 QWidget* TUserF::buildBoxes() {
     loginBox = lineBox("loginBox", 10);
-    passwordBox = new QLineEdit;
-    passwordBox->setObjectName("passwordBox");
-    ui::MakePasswordBox(passwordBox, 10);
-    confirmationBox = new QLineEdit;
-    confirmationBox->setObjectName("confirmationBox");
-    ui::MakePasswordBox(confirmationBox, 10);
+    passwordBox = ui::PasswordBox("passwordBox", 10);
+    confirmationBox = ui::PasswordBox("confirmationBox", 10);
     firstNameBox = lineBox("firstNameBox", 15);
     surnameBox = lineBox("surnameBox", 20);
 

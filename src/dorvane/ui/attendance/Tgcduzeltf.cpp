@@ -1,5 +1,6 @@
 #include "ui/attendance/Tgcduzeltf.h"
 
+#include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/attendance/Tgceklef.h"
 #include "ui/rules/RuleInputs.h"
@@ -15,14 +16,6 @@ using namespace attendance;
 
 namespace {
 
-QDateEdit* dateBox(QWidget* parent, const char* name, const QDate& day) {
-    auto* box = new QDateEdit(day, parent);
-    box->setObjectName(name);
-    box->setDisplayFormat("dd.MM.yyyy");
-    box->setCalendarPopup(true);
-    return box;
-}
-
 QString timeText(const QVariant& text) {
     return text.isNull() ? QString() : text.toString();
 }
@@ -37,8 +30,8 @@ Tgcduzeltf::Tgcduzeltf(Session& session, const db::Rows& rows, int row, QWidget*
     // A side without a date shows the other side's date.
     const QDate entryDay = pair.entryDate.value_or(pair.exitDate.value_or(QDate::currentDate()));
     const QDate exitDay = pair.exitDate.value_or(entryDay);
-    entryDate = dateBox(this, "girisTarihi", entryDay);
-    exitDate = dateBox(this, "cikisTarihi", exitDay);
+    entryDate = ui::DateBox(this, entryDay, "girisTarihi");
+    exitDate = ui::DateBox(this, exitDay, "cikisTarihi");
     entryTime = ui::rules::MakeClockBox(this, "girisSaati");
     exitTime = ui::rules::MakeClockBox(this, "cikisSaati");
     entryTime->setText(timeText(rows.value(row, "GSAAT")));

@@ -1,5 +1,6 @@
 #include "ui/attendance/Tgceklef.h"
 
+#include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/rules/RuleInputs.h"
 
@@ -38,14 +39,6 @@ int choiceIndex(CodeList list) {
         return 5;
     }
     return 0;
-}
-
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-    auto* box = new QDateEdit(QDate::currentDate(), parent);
-    box->setObjectName(name);
-    box->setDisplayFormat("dd.MM.yyyy");
-    box->setCalendarPopup(true);
-    return box;
 }
 
 QPushButton* moveButton(QWidget* parent, const char* caption, QVBoxLayout* column) {
@@ -126,10 +119,10 @@ QWidget* Tgceklef::buildTimes() {
         t->setMaximumWidth(40);
         return t;
     };
-    entryDate = dateBox(box, "girisTarihi");
+    entryDate = ui::DateBox(box, QDate::currentDate(), "girisTarihi");
     entryTime = ui::rules::MakeClockBox(box, "girisSaati");
     entryTolerance = tolerance("girisTolerans");
-    exitDate = dateBox(box, "cikisTarihi");
+    exitDate = ui::DateBox(box, QDate::currentDate(), "cikisTarihi");
     exitTime = ui::rules::MakeClockBox(box, "cikisSaati");
     exitTolerance = tolerance("cikisTolerans");
     const std::tuple<const char*, QDateEdit*, const char*, QLineEdit*, QLineEdit*> rows[] = {

@@ -3,6 +3,7 @@
 #include "attendance/EntryExitExport.h"
 #include "common/Conversion.h"
 #include "personnel/CodeLists.h"
+#include "ui/Controls.h"
 #include "ui/ListEditor.h"
 #include "ui/Messages.h"
 #include "ui/attendance/Tgcduzeltf.h"
@@ -64,14 +65,6 @@ public:
         return RowsModel::data(index, role);
     }
 };
-
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-    auto* box = new QDateEdit(QDate::currentDate(), parent);
-    box->setObjectName(name);
-    box->setDisplayFormat("dd.MM.yyyy");
-    box->setCalendarPopup(true);
-    return box;
-}
 
 QCheckBox* checkBox(QWidget* parent, const char* caption, const char* name, bool on) {
     auto* box = new QCheckBox(caption, parent);
@@ -154,8 +147,8 @@ Tgiriscikisf::Tgiriscikisf(Session& session, QWidget* parent)
 QWidget* Tgiriscikisf::buildParametersPage() {
     auto* page = new QWidget(this);
     auto* g = new QGridLayout(page);
-    startDate = dateBox(page, "tarihBaslangic");
-    endDate = dateBox(page, "tarihBitis");
+    startDate = ui::DateBox(page, QDate::currentDate(), "tarihBaslangic");
+    endDate = ui::DateBox(page, QDate::currentDate(), "tarihBitis");
     nameBox = new QLineEdit(page);
     nameBox->setObjectName("adi");
     nameBox->setMaxLength(15);

@@ -2,18 +2,10 @@
 
 #include "payroll/ExtraEarnings.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
 namespace payroll_ui {
-
-QDateEdit* DateBox(const QDate& date, QWidget* parent) {
-    auto* box = new QDateEdit(date, parent);
-    box->setDisplayFormat("dd.MM.yyyy");
-    box->setCalendarPopup(true);
-    return box;
-}
 
 QLineEdit* AmountBox(QWidget* parent) {
     auto* box = new QLineEdit(parent);

@@ -7,13 +7,11 @@
 
 #include <optional>
 
-class QDateEdit;
 class QLineEdit;
 
 // Inputs shared by the extra earnings windows.
 namespace payroll_ui {
 
-QDateEdit* DateBox(const QDate& date, QWidget* parent);
 // An amount typed as digits with one decimal separator ("." or ","), never a sign.
 QLineEdit* AmountBox(QWidget* parent);
 // The amount in the box; 0 when blank.

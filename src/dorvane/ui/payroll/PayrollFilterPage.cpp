@@ -1,5 +1,7 @@
 #include "ui/payroll/PayrollFilterPage.h"
 
+#include "ui/Controls.h"
+
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -8,23 +10,12 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QDateEdit* dateEdit(QWidget* parent, const QDate& date) {
-    auto* e = new QDateEdit(date, parent);
-    e->setDisplayFormat("dd.MM.yyyy");
-    e->setCalendarPopup(true);
-    return e;
-}
-
-} // namespace
-
 PayrollFilterPage::PayrollFilterPage(TDmod& dm, QWidget* parent) : QWidget(parent), dm(dm) {
     const QDate today = QDate::currentDate();
     const QDate first(today.year(), today.month(), 1);
     auto* grid = new QGridLayout(this);
-    start = dateEdit(this, first);
-    end = dateEdit(this, first.addMonths(1).addDays(-1));
+    start = ui::DateBox(this, first);
+    end = ui::DateBox(this, first.addMonths(1).addDays(-1));
     grid->addWidget(new QLabel("Başlangıç Tarihi", this), 0, 0);
     grid->addWidget(start, 0, 1);
     grid->addWidget(new QLabel("Bitiş Tarihi", this), 1, 0);

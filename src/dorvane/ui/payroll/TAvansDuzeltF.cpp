@@ -36,8 +36,8 @@ void TAvansDuzeltF::build(const QString& name, const QString& surname) {
         box->setReadOnly(true);
         form->addRow(caption, box);
     }
-    date = payroll_ui::DateBox(QDate::currentDate(), this);
-    givenDate = payroll_ui::DateBox(QDate::currentDate(), this);
+    date = ui::DateBox(this);
+    givenDate = ui::DateBox(this);
     amount = payroll_ui::AmountBox(this);
     kind = new payroll_ui::KindBox(dm, this);
     amount->setObjectName("amount");

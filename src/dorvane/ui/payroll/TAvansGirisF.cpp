@@ -1,6 +1,7 @@
 #include "ui/payroll/TAvansGirisF.h"
 
 #include "payroll/ExtraEarnings.h"
+#include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/payroll/EarningInputs.h"
 #include "ui/personnel/PersonSelectionPanel.h"
@@ -97,8 +98,8 @@ QWidget* TAvansGirisF::buildBulkPage() {
     layout->addWidget(panel, 1);
 
     auto* inputs = new QGridLayout;
-    bulkDate = payroll_ui::DateBox(QDate::currentDate(), page);
-    bulkGivenDate = payroll_ui::DateBox(QDate::currentDate(), page);
+    bulkDate = ui::DateBox(page);
+    bulkGivenDate = ui::DateBox(page);
     bulkKind = new payroll_ui::KindBox(dm, page);
     amount = payroll_ui::AmountBox(page);
     rateMode = new QCheckBox("Oran Olarak Ver", page);
@@ -174,8 +175,8 @@ QWidget* TAvansGirisF::buildPersonPage() {
     layout->addWidget(persons, 1);
 
     auto* inputs = new QHBoxLayout;
-    typedDate = payroll_ui::DateBox(QDate::currentDate(), page);
-    typedGivenDate = payroll_ui::DateBox(QDate::currentDate(), page);
+    typedDate = ui::DateBox(page);
+    typedGivenDate = ui::DateBox(page);
     typedKind = new payroll_ui::KindBox(dm, page);
     typedKind->setObjectName("typedKind");
     const std::pair<const char*, QWidget*> rows[] = {

@@ -1,9 +1,10 @@
 #include "ui/payroll/TAvansRAF.h"
 
+#include "ui/Controls.h"
 #include "ui/Messages.h"
+#include "ui/SpreadsheetFile.h"
 #include "ui/payroll/EarningInputs.h"
 #include "ui/reports/ReportRunner.h"
-#include "ui/timesheet/SpreadsheetFile.h"
 
 #include <QDateEdit>
 #include <QFileDialog>
@@ -25,8 +26,8 @@ TAvansRAF::TAvansRAF(TDmod& dm, Settings& settings, QWidget* parent)
     codes.create(dm, box, grid, 0, {"Grubu", "Bölümü", "Durum", "Servisi", "Görevi", "Firma"});
     kind = new payroll_ui::KindBox(dm, box);
     const QDate today = QDate::currentDate();
-    start = payroll_ui::DateBox(QDate(today.year(), today.month(), 1), box);
-    end = payroll_ui::DateBox(QDate(today.year(), today.month(), today.daysInMonth()), box);
+    start = ui::DateBox(box, QDate(today.year(), today.month(), 1));
+    end = ui::DateBox(box, QDate(today.year(), today.month(), today.daysInMonth()));
     cardFrom = personnel_ui::MakeCardRangeInput(box);
     cardTo = personnel_ui::MakeCardRangeInput(box);
     const std::pair<const char*, QWidget*> rows[] = {

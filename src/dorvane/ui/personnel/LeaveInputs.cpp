@@ -1,5 +1,7 @@
 #include "ui/personnel/LeaveInputs.h"
 
+#include "ui/Controls.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,13 +18,6 @@ using personnel::LeaveCheck;
 using personnel::LeaveKind;
 
 namespace {
-
-QDateEdit* dateInput(QWidget* parent) {
-    auto* d = new QDateEdit(QDate::currentDate(), parent);
-    d->setDisplayFormat("dd.MM.yyyy");
-    d->setCalendarPopup(true);
-    return d;
-}
 
 QLineEdit* maskedTime(const QString& mask, QWidget* parent) {
     auto* e = new QLineEdit(parent);
@@ -48,10 +43,10 @@ LeaveInputs::LeaveInputs(TDmod& dm, const Captions& captions, QWidget* parent)
     : QWidget(parent), dm(dm) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    startDate = dateInput(this);
+    startDate = ui::DateBox(this);
     grid->addWidget(new QLabel(captions.date, this), 0, 0);
     grid->addWidget(startDate, 0, 1);
-    endDate = dateInput(this);
+    endDate = ui::DateBox(this);
     if (captions.withEndDate) {
         grid->addWidget(new QLabel("Bitiş Tarihi", this), 1, 0);
         grid->addWidget(endDate, 1, 1);

@@ -2,6 +2,7 @@
 
 #include "personnel/Leaves.h"
 #include "reports/PersonReports.h"
+#include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/payroll/EarningsPageButtons.h"
 #include "ui/personnel/TFilitreF.h"
@@ -48,12 +49,8 @@ PeriodRange::PeriodRange(std::function<void()> reread, QWidget* parent) : QWidge
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     list = new QComboBox(this);
-    from = new QDateEdit(QDate::currentDate(), this);
-    to = new QDateEdit(QDate::currentDate(), this);
-    for (QDateEdit* d : {from, to}) {
-        d->setDisplayFormat("dd.MM.yyyy");
-        d->setCalendarPopup(true);
-    }
+    from = ui::DateBox(this);
+    to = ui::DateBox(this);
     row->addWidget(list, 1);
     row->addWidget(from);
     row->addWidget(to);

@@ -2,13 +2,13 @@
 
 #include "attendance/EntryExitExport.h"
 #include "ui/Messages.h"
+#include "ui/SpreadsheetFile.h"
 #include "ui/reports/ReportRunner.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace reports;
@@ -208,16 +207,5 @@ void TPLDuzenleF::exportList() {
     if (chosen.isEmpty())
         return;
     const QString file = attendance::SpreadsheetFileName(chosen);
-    if (!exportTo(file)) {
-        ui::ShowError(this, "Uyarı",
-                      "\"" + file +
-                          "\" isimli dosya oluşturulamıyor. Bu dosya başka bir uygulama "
-                          "tarafından kullanılıyor olabilir. Lütfen bu dosyayla ilgili "
-                          "uygulamarı kapattıktan sonra tekrar deneyiniz.");
-        return;
-    }
-    if (ui::AskYesNo(this, "Bilgi",
-                     "Bilgilerin Excele aktarılması başarıyla tamamlandı. Dosyayı şimdi açmak "
-                     "istyormusunuz ?"))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    ui::ReportSpreadsheetFile(this, file, exportTo(file));
 }

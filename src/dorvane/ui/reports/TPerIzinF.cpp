@@ -20,13 +20,6 @@ using namespace personnel;
 
 namespace {
 
-QDateEdit* dateInput(const QDate& day, QWidget* parent) {
-    auto* d = new QDateEdit(day, parent);
-    d->setDisplayFormat("dd.MM.yyyy");
-    d->setCalendarPopup(true);
-    return d;
-}
-
 QComboBox* choiceList(const QStringList& items, QWidget* parent) {
     auto* c = new QComboBox(parent);
     c->addItems(items);
@@ -45,8 +38,8 @@ TPerIzinF::TPerIzinF(TDmod& dm, Settings& settings, QWidget* parent)
     // Captions in the order of the six lists: group, department, status, service, duty, company.
     codes.create(dm, filters, grid, 0, {"Grubu", "Bölümü", "Durum", "Servisi", "Görevi", "Firma"});
     const QDate today = QDate::currentDate();
-    start = dateInput(QDate(today.year(), today.month(), 1), filters);
-    end = dateInput(QDate(today.year(), today.month(), today.daysInMonth()), filters);
+    start = ui::DateBox(filters, QDate(today.year(), today.month(), 1));
+    end = ui::DateBox(filters, QDate(today.year(), today.month(), today.daysInMonth()));
     grid->addWidget(new QLabel("Başlangıç Tarihi", filters), 6, 0);
     grid->addWidget(start, 6, 1);
     grid->addWidget(new QLabel("Bitiş Tarihi", filters), 7, 0);

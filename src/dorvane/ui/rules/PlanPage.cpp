@@ -1,6 +1,7 @@
 #include "ui/rules/PlanPage.h"
 
 #include "rules/CodeLookup.h"
+#include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/rules/RuleInputs.h"
 
@@ -26,14 +27,6 @@ namespace {
 const char* const kWeekdays[7] = {"Pazartesi", "Salı",      "Çarşamba", "Perşembe",
                                   "Cuma",      "Cumartesi", "Pazar"};
 
-QDateEdit* dateBox(QWidget* parent, const char* name, const QDate& date) {
-    auto* box = new QDateEdit(date, parent);
-    box->setObjectName(name);
-    box->setDisplayFormat("dd.MM.yyyy");
-    box->setCalendarPopup(true);
-    return box;
-}
-
 } // namespace
 
 QString PlanDateText(const QDate& date) {
@@ -43,8 +36,8 @@ QString PlanDateText(const QDate& date) {
 PlanPage::PlanPage(TDmod& dm, Texts texts, std::function<::rules::PlanKey()> key, QWidget* parent)
     : QWidget(parent), dm(dm), texts(std::move(texts)), key(std::move(key)) {
     const QDate today = QDate::currentDate();
-    from = dateBox(this, "baslangicTarihi", today);
-    to = dateBox(this, "bitisTarihi", today.addDays(7));
+    from = ui::DateBox(this, today, "baslangicTarihi");
+    to = ui::DateBox(this, today.addDays(7), "bitisTarihi");
     auto* range = new QHBoxLayout;
     range->addWidget(new QLabel("Başlangıç Tarihi"));
     range->addWidget(from);

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QString>
 #include <QStringList>
+#include <QTableWidget>
+
+#include <vector>
 
 class QLineEdit;
 class QTableWidget;
@@ -41,5 +45,17 @@ protected:
 // A read-only grid with the given column titles, one row selected at a time.
 QTableWidget* MakeGrid(QWidget* parent, const char* name, const QStringList& titles);
 void SetGridRow(QTableWidget* grid, int row, const QStringList& cells);
+
+// Fills the grid with the cells of each item and selects the first row, without signalling
+// the selection changes on the way.
+template <typename T, typename Cells>
+void ShowGridRows(QTableWidget* grid, const std::vector<T>& items, Cells cells) {
+    const QSignalBlocker block(grid);
+    grid->setRowCount(int(items.size()));
+    for (int i = 0; i < int(items.size()); ++i)
+        SetGridRow(grid, i, cells(items[i]));
+    if (!items.empty())
+        grid->selectRow(0);
+}
 
 } // namespace ui::rules

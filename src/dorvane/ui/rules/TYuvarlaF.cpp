@@ -175,19 +175,11 @@ void TYuvarlaF::saveRounding() {
 
 void TYuvarlaF::reread() {
     rules = ::rules::RemapRules(dm).list();
-    {
-        const QSignalBlocker block(grid);
-        grid->setRowCount(int(rules.size()));
-        for (int i = 0; i < int(rules.size()); ++i) {
-            const ::rules::RemapRule& r = rules[i];
-            SetGridRow(grid, i,
-                       {MinutesToClockText(r.sourceStart), MinutesToClockText(r.sourceEnd),
-                        MinutesToClockText(r.targetStart), MinutesToClockText(r.targetEnd),
-                        r.kind == "C" ? "Çıkış" : "Giriş"});
-        }
-        if (!rules.empty())
-            grid->selectRow(0);
-    }
+    ShowGridRows(grid, rules, [](const ::rules::RemapRule& r) {
+        return QStringList{MinutesToClockText(r.sourceStart), MinutesToClockText(r.sourceEnd),
+                           MinutesToClockText(r.targetStart), MinutesToClockText(r.targetEnd),
+                           r.kind == "C" ? "Çıkış" : "Giriş"};
+    });
     editor->showBrowse(!rules.empty());
     showCurrent();
 }

@@ -65,14 +65,7 @@ Tavturf::Tavturf(TDmod& dm, QWidget* parent) : QDialog(parent), store(dm) {
 
 void Tavturf::reread() {
     kinds = store.list();
-    {
-        const QSignalBlocker block(grid);
-        grid->setRowCount(int(kinds.size()));
-        for (int i = 0; i < int(kinds.size()); ++i)
-            ui::rules::SetGridRow(grid, i, {kinds[i].name});
-        if (!kinds.empty())
-            grid->selectRow(0);
-    }
+    ui::rules::ShowGridRows(grid, kinds, [](const auto& k) { return QStringList{k.name}; });
     editor->showBrowse(!kinds.empty());
     showCurrent();
 }

@@ -3,6 +3,7 @@
 #include "common/Conversion.h"
 #include "rules/CodeLookup.h"
 #include "rules/WorkGroups.h"
+#include "ui/Controls.h"
 #include "ui/ListEditor.h"
 #include "ui/Messages.h"
 #include "ui/rules/RuleInputs.h"
@@ -19,14 +20,6 @@
 using namespace ui::rules;
 
 namespace {
-
-QDateEdit* dateBox(QWidget* parent, const char* name) {
-    auto* box = new QDateEdit(QDate::currentDate(), parent);
-    box->setObjectName(name);
-    box->setDisplayFormat("dd.MM.yyyy");
-    box->setCalendarPopup(true);
-    return box;
-}
 
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
     auto* r = new QHBoxLayout;
@@ -61,8 +54,8 @@ void Tdonemf::buildControls() {
     nameBox->setMaxLength(30);
     nameBox->setValidator(ui::NoDoubleQuote(nameBox));
     group = new NameChoice(this, "grupChoice");
-    start = dateBox(this, "basTarih");
-    end = dateBox(this, "bitTarih");
+    start = ui::DateBox(this, QDate::currentDate(), "basTarih");
+    end = ui::DateBox(this, QDate::currentDate(), "bitTarih");
     days = new QLabel(this);
     days->setObjectName("toplamGun");
     connect(start, &QDateEdit::dateChanged, this, [this] { showDays(); });
@@ -85,8 +78,8 @@ void Tdonemf::buildControls() {
     form->addRow("Dönemlik Çalışma Fazlası", row({surplus, new QLabel("Gün"), surplusDays,
                                                   new QLabel("Çıkarılacağı Alan"), surplusField}));
 
-    filterFrom = dateBox(this, "filtreBas");
-    filterTo = dateBox(this, "filtreBit");
+    filterFrom = ui::DateBox(this, QDate::currentDate(), "filtreBas");
+    filterTo = ui::DateBox(this, QDate::currentDate(), "filtreBit");
     auto* between = new QPushButton("Arasındaki Dönemler", this);
     between->setObjectName("arasindakiButton");
     auto* all = new QPushButton("Tüm Dönemleri Listele", this);
@@ -135,16 +128,9 @@ void Tdonemf::buildControls() {
 
 void Tdonemf::showList(std::vector<::rules::PayPeriod> list) {
     periods = std::move(list);
-    {
-        const QSignalBlocker block(grid);
-        grid->setRowCount(int(periods.size()));
-        for (int i = 0; i < int(periods.size()); ++i)
-            SetGridRow(grid, i,
-                       {periods[i].name, periods[i].start.toString("dd.MM.yyyy"),
-                        periods[i].end.toString("dd.MM.yyyy")});
-        if (!periods.empty())
-            grid->selectRow(0);
-    }
+    ShowGridRows(grid, periods, [](const ::rules::PayPeriod& p) {
+        return QStringList{p.name, p.start.toString("dd.MM.yyyy"), p.end.toString("dd.MM.yyyy")};
+    });
     editor->showBrowse(!periods.empty());
     showCurrent();
 }

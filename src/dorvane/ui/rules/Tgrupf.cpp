@@ -102,14 +102,9 @@ void Tgrupf::buildControls() {
 
 void Tgrupf::reload() {
     groups = ::rules::WorkGroups(dm).list();
-    {
-        const QSignalBlocker block(grid);
-        grid->setRowCount(int(groups.size()));
-        for (int i = 0; i < int(groups.size()); ++i)
-            SetGridRow(grid, i, {QString::number(groups[i].code), groups[i].name});
-        if (!groups.empty())
-            grid->selectRow(0);
-    }
+    ShowGridRows(grid, groups, [](const auto& g) {
+        return QStringList{QString::number(g.code), g.name};
+    });
     editor->showBrowse(!groups.empty());
     showCurrent();
 }

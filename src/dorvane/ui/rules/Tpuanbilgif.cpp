@@ -199,12 +199,9 @@ QWidget* Tpuanbilgif::buildPenaltiesPage() {
 
 void Tpuanbilgif::reload() {
     sets = ::rules::RuleSets(dm).list();
-    const QSignalBlocker block(grid);
-    grid->setRowCount(int(sets.size()));
-    for (int i = 0; i < int(sets.size()); ++i)
-        SetGridRow(grid, i, {QString::number(sets[i].code), sets[i].name});
-    if (!sets.empty())
-        grid->selectRow(0);
+    ShowGridRows(grid, sets, [](const auto& r) {
+        return QStringList{QString::number(r.code), r.name};
+    });
     editor->showBrowse(!sets.empty());
     showCurrent();
 }

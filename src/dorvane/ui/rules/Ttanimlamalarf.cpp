@@ -78,14 +78,7 @@ QString SimpleListPage::capitalised() const {
 
 void SimpleListPage::reread() {
     rows = store.rows();
-    {
-        const QSignalBlocker block(grid);
-        grid->setRowCount(int(rows.size()));
-        for (int i = 0; i < int(rows.size()); ++i)
-            SetGridRow(grid, i, {rows[i].name});
-        if (!rows.empty())
-            grid->selectRow(0);
-    }
+    ShowGridRows(grid, rows, [](const auto& r) { return QStringList{r.name}; });
     editor->showBrowse(!rows.empty());
     showCurrent();
 }
@@ -312,14 +305,7 @@ PayrollFieldPage::PayrollFieldPage(TDmod& dm, QWidget* parent) : QWidget(parent)
 
 void PayrollFieldPage::reread() {
     fields = store.list();
-    {
-        const QSignalBlocker block(grid);
-        grid->setRowCount(int(fields.size()));
-        for (int i = 0; i < int(fields.size()); ++i)
-            SetGridRow(grid, i, {fields[i].name});
-        if (!fields.empty())
-            grid->selectRow(0);
-    }
+    ShowGridRows(grid, fields, [](const auto& f) { return QStringList{f.name}; });
     showCurrent();
 }
 

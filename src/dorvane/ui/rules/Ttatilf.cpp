@@ -93,14 +93,9 @@ Ttatilf::Ttatilf(TDmod& dm, QWidget* parent) : QDialog(parent), dm(dm) {
 
 void Ttatilf::reread() {
     types = ::rules::HolidayTypes(dm).list();
-    {
-        const QSignalBlocker block(grid);
-        grid->setRowCount(int(types.size()));
-        for (int i = 0; i < int(types.size()); ++i)
-            SetGridRow(grid, i, {QString::number(types[i].code), types[i].name});
-        if (!types.empty())
-            grid->selectRow(0);
-    }
+    ShowGridRows(grid, types, [](const auto& t) {
+        return QStringList{QString::number(t.code), t.name};
+    });
     editor->showBrowse(!types.empty());
     showCurrent();
 }

@@ -1,9 +1,10 @@
 #include "ui/timesheet/TDegeF.h"
 
 #include "attendance/EntryExitExport.h"
+#include "ui/Controls.h"
 #include "ui/Messages.h"
+#include "ui/SpreadsheetFile.h"
 #include "ui/reports/ReportRunner.h"
-#include "ui/timesheet/SpreadsheetFile.h"
 
 #include <QButtonGroup>
 #include <QColor>
@@ -60,13 +61,6 @@ QList<personnel_ui::RowsModel::Column> gridColumns(const QList<ReviewColumn>& co
     return out;
 }
 
-QDateEdit* dateBox(QWidget* parent) {
-    auto* box = new QDateEdit(QDate::currentDate(), parent);
-    box->setDisplayFormat("dd.MM.yyyy");
-    box->setCalendarPopup(true);
-    return box;
-}
-
 } // namespace
 
 TDegeF::TDegeF(Session& session, Settings& settings, QWidget* parent)
@@ -119,8 +113,8 @@ QWidget* TDegeF::buildOptionsPage() {
     name->setMaxLength(15);
     surname = new QLineEdit(page);
     surname->setMaxLength(20);
-    start = dateBox(page);
-    end = dateBox(page);
+    start = ui::DateBox(page);
+    end = ui::DateBox(page);
     status = new QComboBox(page);
     for (int i = int(ReviewStatus::All); i <= int(ReviewStatus::Working); ++i)
         status->addItem(ReviewStatusText(ReviewStatus(i)));

@@ -2,6 +2,7 @@
 
 #include "timesheet/DailyComputation.h"
 #include "timesheet/MonthlyComputation.h"
+#include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/payroll/PayrollFilterPage.h"
 #include "ui/payroll/TGenelBordroAF.h"
@@ -25,13 +26,6 @@ namespace {
 
 const char* const kHesapla = "&Hesapla";
 const char* const kDurdur = "&Durdur";
-
-QDateEdit* dateBox(const QDate& date, QWidget* parent) {
-    auto* box = new QDateEdit(date, parent);
-    box->setDisplayFormat("dd.MM.yyyy");
-    box->setCalendarPopup(true);
-    return box;
-}
 
 // At most five characters, digits only; compared as text.
 QLineEdit* cardBox(QWidget* parent) {
@@ -67,8 +61,8 @@ QWidget* THesapF::buildSelection(SelectionInputs& in, const QString& startCaptio
     auto* box = new QWidget(this);
     auto* grid = new QGridLayout(box);
     TDmod& dm = session.database();
-    in.start = dateBox(start, box);
-    in.end = dateBox(end, box);
+    in.start = ui::DateBox(box, start);
+    in.end = ui::DateBox(box, end);
     in.cardFrom = cardBox(box);
     in.cardTo = cardBox(box);
     const QString prefix = &in == &daily ? "daily" : "monthly";

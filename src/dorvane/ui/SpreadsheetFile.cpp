@@ -1,4 +1,4 @@
-#include "ui/timesheet/SpreadsheetFile.h"
+#include "ui/SpreadsheetFile.h"
 
 #include "ui/Messages.h"
 
