@@ -74,27 +74,6 @@ QString LeaveCheckMessage(LeaveCheck check) {
     return {};
 }
 
-QStringList PayrollFieldNames(TDmod& dm) {
-    QStringList names;
-    const db::Rows rows = dm.select("select AD from BORDRO order by KOD");
-    for (int r = 0; r < rows.size(); ++r)
-        names << rows.value(r, 0).toString();
-    return names;
-}
-
-std::optional<int> PayrollFieldCode(TDmod& dm, const QString& name) {
-    if (name.isEmpty())
-        return std::nullopt;
-    const QVariant code = dm.scalar("select KOD from BORDRO where AD = ?", {name});
-    return code.isNull() ? std::nullopt : std::optional<int>(code.toInt());
-}
-
-QString PayrollFieldName(TDmod& dm, const std::optional<int>& code) {
-    if (!code)
-        return {};
-    return dm.scalar("select AD from BORDRO where KOD = ?", {*code}).toString();
-}
-
 QList<QDate> LeaveDays(const Leave& leave) {
     QList<QDate> days{leave.start};
     if (leave.kind == LeaveKind::FullDay)

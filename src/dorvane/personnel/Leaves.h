@@ -42,11 +42,6 @@ extern const char* const kLeaveCheckTitle;
 // through end for a full-day leave (only the start when the end lies before it).
 QList<QDate> LeaveDays(const Leave& leave);
 
-// The payroll fields a leave can be credited to, by name in code order.
-QStringList PayrollFieldNames(TDmod& dm);
-std::optional<int> PayrollFieldCode(TDmod& dm, const QString& name);
-QString PayrollFieldName(TDmod& dm, const std::optional<int>& code);
-
 // Progress after each row (rows written, rows in all); returning false stops the run.
 using LeaveProgress = std::function<bool(int done, int total)>;
 

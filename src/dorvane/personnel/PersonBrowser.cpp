@@ -1,5 +1,7 @@
 #include "personnel/PersonBrowser.h"
 
+#include "rules/CodeLists.h"
+
 namespace personnel {
 
 QString PersonListQuery(const PersonListRequest& request, db::Params& params) {
@@ -84,20 +86,12 @@ db::Rows ExtraEarnings(TDmod& dm, const QString& card, const QDate& start, const
                      {card, start, end});
 }
 
-QList<QPair<int, QString>> PayrollFields(TDmod& dm) {
-    QList<QPair<int, QString>> fields;
-    const db::Rows rows = dm.select("select KOD, KAD from BORDRO order by KOD");
-    for (int r = 0; r < rows.size(); ++r)
-        fields.append({rows.value(r, 0).toInt(), rows.value(r, 1).toString()});
-    return fields;
-}
-
 db::Rows TimesheetRows(TDmod& dm, const QString& card, const QDate& start, const QDate& end,
                        DayFilter filter) {
     // Payroll field columns are named by their integer code.
     QString columns = "TARIH";
-    for (const auto& field : PayrollFields(dm))
-        columns += ", SAAT" + QString::number(field.first);
+    for (const rules::PayrollField& field : rules::PayrollFields(dm).list())
+        columns += ", SAAT" + QString::number(field.code);
     columns += ", DEVAMSIZLIKS, GECS, EKSIKS, ERKENS, DEVCEZAS, GECCEZAS, EKCEZAS, ERCEZAS, SSKD";
 
     QString sql = "select " + columns +

@@ -58,8 +58,6 @@ enum class DayFilter { All, Absent, Late, EarlyLeave, Present };
 // absence, lateness, missing, early-leaving, penalty and insured-day columns.
 db::Rows TimesheetRows(TDmod& dm, const QString& card, const QDate& start, const QDate& end,
                        DayFilter filter);
-// The payroll fields (code, short name) in code order.
-QList<QPair<int, QString>> PayrollFields(TDmod& dm);
 // The wage row of a period, if computed.
 db::Rows WageRow(TDmod& dm, const QString& card, const QDate& start, const QDate& end);
 

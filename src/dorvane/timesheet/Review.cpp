@@ -93,10 +93,10 @@ QString ReviewOrderText(ReviewOrder order) {
 }
 
 QList<int> OvertimeFields(TDmod& dm) {
-    const db::Rows rows = dm.select("select KOD from BORDRO where BKOD = 'M' order by KOD");
     QList<int> codes;
-    for (int r = 0; r < rows.size(); ++r)
-        codes << rows.value(r, 0).toInt();
+    for (const rules::PayrollField& f : rules::PayrollFields(dm).list())
+        if (f.kind == "M")
+            codes << f.code;
     return codes;
 }
 
@@ -142,10 +142,8 @@ db::Rows ReviewRows(TDmod& dm, const ReviewFilter& filter, const QList<int>& ove
 QList<ReviewColumn> ReviewColumns(TDmod& dm) {
     QList<ReviewColumn> columns{{"PKNO", "Kart No"}, {"AD", "Adı"},      {"SOYAD", "Soyadı"},
                                 {"TARIH", "Tarih"},  {"GIRIS", "Giriş"}, {"CIKIS", "Çıkış"}};
-    const db::Rows fields = dm.select("select KOD, KAD from BORDRO order by KOD");
-    for (int r = 0; r < fields.size(); ++r)
-        columns.append(
-            {"SAAT" + QString::number(fields.value(r, 0).toInt()), fields.value(r, 1).toString()});
+    for (const rules::PayrollField& f : rules::PayrollFields(dm).list())
+        columns.append({"SAAT" + QString::number(f.code), f.shortName});
     columns += {{"DEVAMSIZLIKS", "Dvms."}, {"GECS", "Geç"},        {"EKSIKS", "Eksik"},
                 {"ERKENS", "Erk."},        {"DEVCEZAS", "D.Ceza"}, {"GECCEZAS", "Geç C."},
                 {"EKCEZAS", "Ek.Cz."},     {"ERCEZAS", "Er.Cz."},  {"SSKD", "SSK"},

@@ -1,5 +1,6 @@
 #include "ui/personnel/LeaveInputs.h"
 
+#include "rules/CodeLookup.h"
 #include "ui/Controls.h"
 
 #include <QButtonGroup>
@@ -76,7 +77,7 @@ LeaveInputs::LeaveInputs(TDmod& dm, const Captions& captions, QWidget* parent)
 
     field = new QComboBox(this);
     field->addItem(QString());
-    field->addItems(personnel::PayrollFieldNames(dm));
+    field->addItems(rules::NamesInCodeOrder(dm, "BORDRO"));
     grid->addWidget(new QLabel(captions.field, this), 7, 0);
     grid->addWidget(field, 7, 1);
 
@@ -115,7 +116,8 @@ Leave LeaveInputs::leave() {
     l.startTime = startTime->text();
     l.endTime = endTime->text();
     l.duration = duration->text();
-    l.field = personnel::PayrollFieldCode(dm, field->currentText());
+    const int fieldCode = rules::CodeByName(dm, "BORDRO", field->currentText());
+    l.field = fieldCode > 0 ? std::optional<int>(fieldCode) : std::nullopt;
     l.excuse = excuse->currentText();
     l.paid = pay->checkedId() == 0;
     l.automaticExit = automaticExit->isChecked();
@@ -129,7 +131,7 @@ void LeaveInputs::showLeave(const Leave& l) {
     startTime->setText(l.startTime);
     endTime->setText(l.endTime);
     duration->setText(l.duration);
-    field->setCurrentText(personnel::PayrollFieldName(dm, l.field));
+    field->setCurrentText(l.field ? rules::NameByCode(dm, "BORDRO", *l.field) : QString());
     excuse->setCurrentText(l.excuse);
     pay->button(l.paid ? 0 : 1)->setChecked(true);
     automaticExit->setChecked(l.automaticExit);

@@ -2,6 +2,7 @@
 
 #include "personnel/Leaves.h"
 #include "reports/PersonReports.h"
+#include "rules/CodeLists.h"
 #include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/payroll/EarningsPageButtons.h"
@@ -555,8 +556,8 @@ void TPersonelF::readEarnings() {
 
 void TPersonelF::readTimesheet() {
     QList<RowsModel::Column> columns = {{"TARIH", "Tarih"}};
-    for (const auto& [code, shortName] : personnel::PayrollFields(dm))
-        columns.append({"SAAT" + QString::number(code), shortName});
+    for (const rules::PayrollField& field : rules::PayrollFields(dm).list())
+        columns.append({"SAAT" + QString::number(field.code), field.shortName});
     columns += {{"DEVAMSIZLIKS", "Dvms."}, {"GECS", "Geç K."},     {"EKSIKS", "Eksik"},
                 {"ERKENS", "Erken"},       {"DEVCEZAS", "D.Cez."}, {"GECCEZAS", "Gec. C."},
                 {"EKCEZAS", "Eks.C."},     {"ERCEZAS", "Er.Cez."}, {"SSKD", "SSK"}};
