@@ -1,6 +1,7 @@
 #include "ui/TAnaf.h"
 
 #include "core/AppPaths.h"
+#include "rules/CodeLists.h"
 #include "ui/Controls.h"
 #include "ui/Identity.h"
 #include "ui/Messages.h"
@@ -378,13 +379,9 @@ void TAnaf::beginSession(const QString& user) {
 
 void TAnaf::refreshStatusPanels() {
     statusPanels[1]->setText("Bugün : " + todayText());
-    QString company;
-    ui::Guarded(this, [&] {
-        const db::Rows rows = dm.select("select ad from firma where aktif = ?", {"*"});
-        if (!rows.empty())
-            company = rows.value(0, 0).toString();
-    });
-    statusPanels[2]->setText("Firma : " + company);
+    QString company = "Firma : ";
+    ui::Guarded(this, [&] { company = rules::CompanyPanelText(dm); });
+    statusPanels[2]->setText(company);
     statusPanels[3]->setText("Kullanıcı : " + currentSession.user());
     statusPanels[4]->setText(QDir::toNativeSeparators(
         dm.isConnected() ? dm.database() : programSettings.databasePath()));
