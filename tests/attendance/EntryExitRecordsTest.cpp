@@ -194,6 +194,20 @@ TEST_F(EntryExitTest, DeletesOnePairOnlyWhileItIsAsListed) {
                                        "Giriş Çıkış Silme. Kart No : 00010 Tarih : "}));
 }
 
+TEST_F(EntryExitTest, DeletesOnePersonsPairsWhoseEntryOrExitDayIsInTheRange) {
+    standardPairs();
+    records.removePersonsPairs("00002", day(1), day(4)); // the pair of day 5 stays
+    records.removePersonsPairs("00010", day(2), day(2)); // found by its exit day
+    QStringList left;
+    for (const QString& p : pairs())
+        left << p.section(' ', 0, 1);
+    EXPECT_EQ(left, QStringList({"1 00001", "4 00001", "5 00002"}));
+    EXPECT_EQ(logLines(), QStringList({"Listedeki Giriş Çıkışlar Silindi. Başlangıç Tarihi : "
+                                       "01.03.2026Bitiş Tarihi : 04.03.2026",
+                                       "Listedeki Giriş Çıkışlar Silindi. Başlangıç Tarihi : "
+                                       "02.03.2026Bitiş Tarihi : 02.03.2026"}));
+}
+
 TEST_F(EntryExitTest, DeletesTheListedPairsAndThenAll) {
     standardPairs();
     EntryExitFilter f;

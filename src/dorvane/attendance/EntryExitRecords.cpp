@@ -184,6 +184,18 @@ void EntryExitRecords::removeListed(const QList<PairKey>& pairs, const QDate& st
     for (const PairKey& p : pairs)
         deletePair(tr, p);
     tr.commit();
+    logListedRemoval(start, end);
+}
+
+void EntryExitRecords::removePersonsPairs(const QString& card, const QDate& start,
+                                          const QDate& end) {
+    dm.exec("delete from GIRCIK where PKNO = ? and ((GTARIH >= ? and GTARIH <= ?) or "
+            "(CTARIH >= ? and CTARIH <= ?))",
+            {card, start, end, start, end});
+    logListedRemoval(start, end);
+}
+
+void EntryExitRecords::logListedRemoval(const QDate& start, const QDate& end) {
     session.log(ActivityKind::EntryExitRecords,
                 "Listedeki Giriş Çıkışlar Silindi. Başlangıç Tarihi : " + dayText(start) +
                     "Bitiş Tarihi : " + dayText(end));

@@ -94,6 +94,8 @@ public:
 
     void remove(const PairKey& pair);
     void removeListed(const QList<PairKey>& pairs, const QDate& start, const QDate& end);
+    // Every pair of one person whose entry or exit day lies in the range.
+    void removePersonsPairs(const QString& card, const QDate& start, const QDate& end);
     void removeAll();
 
     static EntryExitProblem checkBulkAdd(const BulkAddRequest& request);
@@ -106,6 +108,7 @@ public:
     void correct(const CorrectionRequest& request);
 
 private:
+    void logListedRemoval(const QDate& start, const QDate& end);
     void addFor(db::Transaction& tr, const QString& card, const QVariantList& entry,
                 const QVariantList& exit, const BulkAddRequest& request);
 

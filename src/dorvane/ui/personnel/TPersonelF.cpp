@@ -1,5 +1,6 @@
 #include "ui/personnel/TPersonelF.h"
 
+#include "attendance/EntryExitRecords.h"
 #include "personnel/Leaves.h"
 #include "reports/PersonReports.h"
 #include "rules/CodeLists.h"
@@ -38,10 +39,6 @@ QPushButton* addButton(QBoxLayout* row, const QString& caption, QWidget* parent)
     auto* b = new QPushButton(caption, parent);
     row->addWidget(b);
     return b;
-}
-
-QString dayText(const QDate& d) {
-    return d.toString("dd.MM.yyyy");
 }
 
 } // namespace
@@ -630,11 +627,8 @@ void TPersonelF::deletePair() {
                                      "istediğinizden emin misiniz ?"))
         return;
     ui::Guarded(this, [&] {
-        const int sira = pairsModel->value(current.row(), "SIRA").toInt();
-        const QDate day = pairsModel->value(current.row(), "GTARIH").toDate();
-        dm.exec("delete from GIRCIK where PKNO = ? and SIRA = ?", {currentCard(), sira});
-        session.log(ActivityKind::EntryExitRecords,
-                    "Giriş Çıkış Silme. Kart No : " + currentCard() + " Tarih : " + dayText(day));
+        attendance::EntryExitRecords(session).remove(
+            attendance::PairKeyFromRow(pairsModel->rows(), current.row()));
         readPairs();
     });
 }
@@ -674,14 +668,8 @@ void TPersonelF::deletePairsInRange() {
                                      "silmek istediğinizden emin misiniz ?"))
         return;
     ui::Guarded(this, [this] {
-        const QDate start = pairsRange->start();
-        const QDate end = pairsRange->end();
-        dm.exec("delete from GIRCIK where PKNO = ? and ((GTARIH >= ? and GTARIH <= ?) or "
-                "(CTARIH >= ? and CTARIH <= ?))",
-                {currentCard(), start, end, start, end});
-        session.log(ActivityKind::EntryExitRecords,
-                    "Listedeki Giriş Çıkışlar Silindi. Başlangıç Tarihi : " + dayText(start) +
-                        "Bitiş Tarihi : " + dayText(end));
+        attendance::EntryExitRecords(session).removePersonsPairs(currentCard(), pairsRange->start(),
+                                                                 pairsRange->end());
         readPairs();
     });
 }
