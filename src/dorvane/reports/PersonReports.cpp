@@ -2,15 +2,12 @@
 
 #include "personnel/PersonBrowser.h"
 #include "reports/FieldSlots.h"
+#include "reports/ValueFormat.h"
 #include "rules/CodeLists.h"
 
 namespace reports {
 
 namespace {
-
-db::Rows pairRows(TDmod& dm, const QString& card, const QDate& start, const QDate& end) {
-    return personnel::EntryExitPairs(dm, card, start, end);
-}
 
 // Leaves with the name of the payroll field their time is credited to.
 db::Rows leaveRows(TDmod& dm, const QString& card, const QDate& start, const QDate& end) {
@@ -102,7 +99,7 @@ db::Rows PersonFormRows(TDmod& dm, const QString& card) {
 ReportInput PersonReportInput(TDmod& dm, PersonReport report, const QString& card,
                               const QDate& start, const QDate& end) {
     ReportInput in;
-    in.variables["ARALIK"] = start.toString("dd.MM.yyyy") + " - " + end.toString("dd.MM.yyyy");
+    in.variables["ARALIK"] = RangeText(start, end);
     if (report == PersonReport::BlankForm) {
         in.rows = oneEmptyRow();
         return in;
@@ -113,7 +110,7 @@ ReportInput PersonReportInput(TDmod& dm, PersonReport report, const QString& car
         in.rows = in.lookups["KIMLIK"];
         break;
     case PersonReport::EntryExit:
-        in.rows = pairRows(dm, card, start, end);
+        in.rows = personnel::EntryExitPairs(dm, card, start, end);
         break;
     case PersonReport::LeaveCard:
         in.rows = leaveRows(dm, card, start, end);

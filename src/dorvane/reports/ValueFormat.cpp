@@ -248,4 +248,8 @@ QString FormatValue(const QVariant& value, const QString& mask) {
     return FormatDate(value, mask);
 }
 
+QString RangeText(const QDate& start, const QDate& end) {
+    return start.toString("dd.MM.yyyy") + " - " + end.toString("dd.MM.yyyy");
+}
+
 } // namespace reports

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -29,6 +30,9 @@ QString FormatDate(const QVariant& value, const QString& mask);
 // A mask with "#" or "0" formats numbers (a text that is no number prints unchanged), any
 // other mask dates; null prints empty.
 QString FormatValue(const QVariant& value, const QString& mask);
+
+// The range the template reports print as the value ARALIK: "dd.mm.yyyy - dd.mm.yyyy".
+QString RangeText(const QDate& start, const QDate& end);
 
 // A value as a number: numbers as they are, texts read with "." or "," as decimal point;
 // none when it is no number.

@@ -2,6 +2,7 @@
 
 #include "common/BiffWriter.h"
 #include "reports/FieldSlots.h"
+#include "reports/ValueFormat.h"
 #include "rules/CodeLists.h"
 
 #include <QLocale>
@@ -174,8 +175,7 @@ reports::ReportInput ReviewReportInput(TDmod& dm, const ReviewFilter& filter, db
 
     reports::ReportInput input;
     input.rows = std::move(rows);
-    input.variables.insert("ARALIK", filter.start.toString("dd.MM.yyyy") + " - " +
-                                         filter.end.toString("dd.MM.yyyy"));
+    input.variables.insert("ARALIK", reports::RangeText(filter.start, filter.end));
     input.variables.insert("DURUMU", ReviewStatusText(filter.status));
     input.variables.insert("SIRALAMA", ReviewOrderText(filter.order));
     reports::AddFieldSlotNames(input.variables, fields);

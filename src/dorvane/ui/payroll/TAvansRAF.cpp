@@ -1,5 +1,6 @@
 #include "ui/payroll/TAvansRAF.h"
 
+#include "reports/ValueFormat.h"
 #include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/SpreadsheetFile.h"
@@ -74,8 +75,7 @@ void TAvansRAF::report(bool print) {
     ui::Guarded(this, [&] {
         reports::ReportInput input;
         input.rows = payroll::EarningReportRows(dm, reportSettings());
-        input.variables["ARALIK"] =
-            start->date().toString("dd.MM.yyyy") + " - " + end->date().toString("dd.MM.yyyy");
+        input.variables["ARALIK"] = reports::RangeText(start->date(), end->date());
         reports_ui::RunTemplateReport(this, settings, "Avans.frf", input,
                                       print ? reports_ui::Output::Print
                                             : reports_ui::Output::Preview);

@@ -1,5 +1,6 @@
 #include "ui/reports/TPerIzinF.h"
 
+#include "reports/ValueFormat.h"
 #include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/reports/ReportRunner.h"
@@ -107,8 +108,7 @@ LeaveReportSettings TPerIzinF::reportSettings() const {
 reports::ReportInput TPerIzinF::reportInput() const {
     reports::ReportInput in;
     in.rows = LeaveReportRows(dm, reportSettings());
-    in.variables["ARALIK"] =
-        start->date().toString("dd.MM.yyyy") + " - " + end->date().toString("dd.MM.yyyy");
+    in.variables["ARALIK"] = reports::RangeText(start->date(), end->date());
     return in;
 }
 
