@@ -75,33 +75,16 @@ std::vector<int> PersonnelFixture::addPayrollFields(const QList<QPair<QString, Q
     return codes;
 }
 
-namespace {
-
-// An insert of the key columns and the given ones; column names are the test's own.
-void insertRow(TDmod& dm, const QString& table, QStringList names, db::Params values,
-               const QVariantMap& columns) {
-    for (auto it = columns.begin(); it != columns.end(); ++it) {
-        if (!db::isPlainIdentifier(it.key()))
-            throw std::runtime_error("bad column name");
-        names << it.key();
-        values << it.value();
-    }
-    QStringList marks;
-    for (int i = 0; i < names.size(); ++i)
-        marks << "?";
-    dm.exec("insert into " + table + " (" + names.join(", ") + ") values (" + marks.join(", ") +
-                ")",
-            values);
-}
-
-} // namespace
-
-void PersonnelFixture::addTimesheetDay(const QString& card, const QDate& day,
-                                       const QVariantMap& columns) {
-    insertRow(dm(), "PUANTAJ", {"PKNO", "TARIH"}, {card, day}, columns);
+void PersonnelFixture::addTimesheetDay(const QString& card, const QDate& day, QVariantMap columns) {
+    columns["PKNO"] = card;
+    columns["TARIH"] = day;
+    InsertRow(dm(), "PUANTAJ", columns);
 }
 
 void PersonnelFixture::addWageRow(const QString& card, const QDate& start, const QDate& end,
-                                  const QVariantMap& columns) {
-    insertRow(dm(), "UCRETLER", {"PKNO", "BASTAR", "BITTAR"}, {card, start, end}, columns);
+                                  QVariantMap columns) {
+    columns["PKNO"] = card;
+    columns["BASTAR"] = start;
+    columns["BITTAR"] = end;
+    InsertRow(dm(), "UCRETLER", columns);
 }

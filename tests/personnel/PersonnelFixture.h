@@ -30,10 +30,9 @@ public:
     // Payroll fields (name, short name) with their per-field columns; returns their codes.
     std::vector<int> addPayrollFields(const QList<QPair<QString, QString>>& fields);
     // A daily timesheet row with the given PUANTAJ columns, e.g. {"GIRIS", "08:00"}.
-    void addTimesheetDay(const QString& card, const QDate& day, const QVariantMap& columns);
+    void addTimesheetDay(const QString& card, const QDate& day, QVariantMap columns);
     // A wage row of a period with the given UCRETLER columns.
-    void addWageRow(const QString& card, const QDate& start, const QDate& end,
-                    const QVariantMap& columns);
+    void addWageRow(const QString& card, const QDate& start, const QDate& end, QVariantMap columns);
 
 private:
     TestDatabase t;

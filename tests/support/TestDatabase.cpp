@@ -4,6 +4,7 @@
 #include "db/DatabaseSetup.h"
 
 #include <QDir>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -35,4 +36,21 @@ TestDatabase::~TestDatabase() {
 
 QString SourcePath(const QString& relative) {
     return QDir(qEnvironmentVariable("DORVANE_SOURCE_DIR")).filePath(relative);
+}
+
+void InsertRow(TDmod& dm, const QString& table, const QVariantMap& columns) {
+    QStringList names, marks;
+    db::Params values;
+    for (auto it = columns.begin(); it != columns.end(); ++it) {
+        if (!db::isPlainIdentifier(it.key()))
+            throw std::runtime_error("bad column name");
+        names << it.key();
+        marks << "?";
+        values << it.value();
+    }
+    if (!db::isPlainIdentifier(table))
+        throw std::runtime_error("bad table name");
+    dm.exec("insert into " + table + " (" + names.join(", ") + ") values (" + marks.join(", ") +
+                ")",
+            values);
 }

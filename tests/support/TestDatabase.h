@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -26,6 +27,10 @@ private:
     QString file;
     TDmod module;
 };
+
+// Inserts one row of the given columns into a table, e.g. {{"PKNO", "00001"}, {"GECD", 5}};
+// table and column names are the test's own and must be plain identifiers.
+void InsertRow(TDmod& dm, const QString& table, const QVariantMap& columns);
 
 // The source tree (for fixtures), from DORVANE_SOURCE_DIR set by CTest.
 QString SourcePath(const QString& relative);

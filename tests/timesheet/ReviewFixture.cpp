@@ -20,16 +20,10 @@ void ReviewFixture::addPerson(const QString& card, const QString& name, const QS
               {card.toInt(), card, name, surname, department});
 }
 
-void ReviewFixture::addRow(const QString& card, const QDate& day, const QVariantMap& values) {
-    QString columns = "PKNO, TARIH";
-    QString marks = "?, ?";
-    db::Params params{card, day};
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        columns += ", " + it.key();
-        marks += ", ?";
-        params << it.value();
-    }
-    dm().exec("insert into PUANTAJ (" + columns + ") values (" + marks + ")", params);
+void ReviewFixture::addRow(const QString& card, const QDate& day, QVariantMap values) {
+    values["PKNO"] = card;
+    values["TARIH"] = day;
+    InsertRow(dm(), "PUANTAJ", values);
 }
 
 QStringList ReviewFixture::listed(const timesheet::ReviewFilter& filter) {

@@ -17,7 +17,7 @@ public:
     void addPerson(const QString& card, const QString& name, const QString& surname,
                    int department);
     // A timesheet row; values maps puantaj columns to values (e.g. {"GECD", 5}).
-    void addRow(const QString& card, const QDate& day, const QVariantMap& values = {});
+    void addRow(const QString& card, const QDate& day, QVariantMap values = {});
 
     // "card day" of every listed row, in list order.
     QStringList listed(const timesheet::ReviewFilter& filter);
