@@ -1,32 +1,16 @@
 #include "db/TDmod.h"
+#include "support/CliRun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int code;
-    QString out;
-    QString err;
-};
-
 CliRun cli(const QStringList& args, const QString& home, const QString& envPassword = QString()) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DORVANE_HOME", home);
-    env.remove("DORVANE_PASSWORD");
-    if (!envPassword.isNull())
-        env.insert("DORVANE_PASSWORD", envPassword);
-    p.setProcessEnvironment(env);
-    p.start(DORVANE_CLI, args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return RunCli(DORVANE_CLI, args, home, envPassword);
 }
 
 void writeFile(const QString& path, const QByteArray& text) {

@@ -11,14 +11,14 @@
 #include "reports/ReportPainter.h"
 #include "reports/TemplateFile.h"
 #include "reports/ValueFormat.h"
+#include "support/CliRun.h"
 #include "support/ReportOutput.h"
+#include "support/SpreadsheetReadBack.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,20 +27,6 @@ using namespace payroll;
 using F = TimesheetFixture;
 
 namespace {
-
-QString run(const QString& program, const QStringList& args, const QString& home = {}) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (!home.isEmpty()) {
-        env.insert("HOME", home);
-        env.insert("DORVANE_HOME", home);
-        env.insert("DORVANE_PASSWORD", TestDatabase::kAdminPassword);
-    }
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished(180000);
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-}
 
 // Three persons in two departments with wage rows for March 2030; 00003 left on 15 March,
 // 00004 has a wage row but left before March.
@@ -138,22 +124,15 @@ TEST_F(PayrollData, TotalsAreTheSumsOfTheRowsWithoutDecimals) {
 }
 
 TEST_F(PayrollData, WorkbookReadsBackWithTheSameCells) {
-    const QString soffice = QStandardPaths::findExecutable("soffice");
-    if (soffice.isEmpty())
+    if (SofficeProgram().isEmpty())
         GTEST_SKIP() << "soffice is not installed";
     QTemporaryDir dir;
     const db::Rows rows = GeneralPayrollRows(f.dm(), filter, false);
     const PayrollLayout l = layout();
     const QString file = dir.filePath("bordro.xlsx");
     WritePayrollWorkbook(file, "Genel Maaş Bordrosu", l, rows, 8);
-    run(soffice,
-        {"--headless", "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76", "--outdir",
-         dir.path(), file},
-        dir.path());
-    QFile csv(dir.filePath("bordro.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << "soffice read nothing";
-    const QStringList lines = QString::fromUtf8(csv.readAll()).split('\n');
-    ASSERT_GE(lines.size(), 6);
+    const QStringList lines = ReadBackThroughLibreOffice(file, dir.path());
+    ASSERT_GE(lines.size(), 6) << "soffice read nothing";
     EXPECT_TRUE(lines[0].startsWith("Genel Maaş Bordrosu,"));
     EXPECT_TRUE(lines[1].startsWith(",,,NÇ,,,FM,,,Dvms.,,,,,,")) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith("K. No,Adı Soyadı,İ. G. Tar.,Gün,Saat,Ücret,Gün,Saat,Ücret,"
@@ -207,25 +186,25 @@ TEST_F(PayrollData, CommandLineWritesBothReportsAsPdf) {
     c.payments[6].column.chosen = true;
     SaveGeneralPayrollSettings(options, o, c, 0);
 
+    const auto cli = [&home](const QStringList& args) {
+        const CliRun r = RunCli(DORVANE_CLI, args, home);
+        return r.out + r.err;
+    };
     const QStringList common{"report", "--database", f.databasePath(), "--user",    "ADMIN",
                              "--from", "01.03.2030", "--to",           "31.03.2030"};
     const QString general = home + "/genel.pdf";
     const QString out =
-        run(DORVANE_CLI,
-            common + QStringList{"--template", "GenelBordro", "--by-department", "--pdf", general},
-            home);
+        cli(common + QStringList{"--template", "GenelBordro", "--by-department", "--pdf", general});
     EXPECT_TRUE(out.contains("Genel Maaş Bordrosu: 3 personel, 1 sayfa")) << out.toStdString();
     const QString statements = home + "/pusula.pdf";
-    const QString out2 =
-        run(DORVANE_CLI, common + QStringList{"--template", "Pusula", "--pdf", statements}, home);
+    const QString out2 = cli(common + QStringList{"--template", "Pusula", "--pdf", statements});
     EXPECT_TRUE(out2.contains("Personel Maaş Pusulası: 3 personel, 3 sayfa")) << out2.toStdString();
     const QString text = PdfText(general);
     if (!text.isEmpty()) {
         EXPECT_TRUE(text.contains("İdari İşler"));
         EXPECT_TRUE(PdfText(statements).contains("Yalnız :"));
     }
-    const QString refused =
-        run(DORVANE_CLI, common + QStringList{"--template", "Yok", "--pdf", general}, home);
+    const QString refused = cli(common + QStringList{"--template", "Yok", "--pdf", general});
     EXPECT_TRUE(refused.contains("--template GenelBordro veya Pusula olmalı."));
 }
 

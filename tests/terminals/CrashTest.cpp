@@ -1,6 +1,7 @@
 #include "GeneratedFile.h"
 #include "ImportFixture.h"
 
+#include "support/CliRun.h"
 #include "terminals/ImportCheckpoint.h"
 
 #include <QDir>
@@ -29,10 +30,7 @@ Imported cleanImport(const QStringList& lines, int persons, bool keyMode) {
 }
 
 void startCli(QProcess& p, ImportFixture& f, const QString& file) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DORVANE_HOME", f.folder());
-    env.insert("DORVANE_PASSWORD", TestDatabase::kAdminPassword);
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(CliEnvironment(f.folder()));
     p.start(DORVANE_CLI, {"import", "--database", f.path(), "--user", "ADMIN", "--type", "TEST",
                           "--file", file, "--key-mode", "on", "--tolerance", "5"});
     ASSERT_TRUE(p.waitForStarted());
@@ -121,16 +119,12 @@ TEST(CrashTest, AKilledImportStartedAgainGivesTheRowsOfOneImport) {
 TEST(CommandLineImportTest, AFileOfBlankLinesOnlyWritesLoadedDateAndEmptiesTheFile) {
     ImportFixture f;
     const QString file = f.writeFile({"", "   ", ""});
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DORVANE_HOME", f.folder());
-    env.insert("DORVANE_PASSWORD", TestDatabase::kAdminPassword);
-    p.setProcessEnvironment(env);
-    p.start(DORVANE_CLI, {"import", "--database", f.path(), "--user", "ADMIN", "--type", "TEST",
-                          "--file", file});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+    const CliRun r = RunCli(
+        DORVANE_CLI,
+        {"import", "--database", f.path(), "--user", "ADMIN", "--type", "TEST", "--file", file},
+        f.folder());
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.trimmed(),
               QString::fromUtf8("Aktarilan Kayit Sayisi: 0; Tanimsiz Kart Sayisi: 0; Geçersiz "
                                 "Tarih ve Saat: 0; Tekrar Eden Kart: 0; Geçersiz Terminal: 0; "
                                 "Geçersiz Mazeret Karti: 0"));

@@ -1,26 +1,12 @@
 #include "TimesheetFixture.h"
-
-#include <QProcess>
+#include "support/CliRun.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int code;
-    QString out, err;
-};
-
 CliRun cli(const QString& home, const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DORVANE_HOME", home);
-    env.insert("DORVANE_PASSWORD", TestDatabase::kAdminPassword);
-    p.setProcessEnvironment(env);
-    p.start(DORVANE_CLI, args);
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return RunCli(DORVANE_CLI, args, home);
 }
 
 TEST(TimesheetCli, DailyAndMonthlyPrintTheirSummaries) {
