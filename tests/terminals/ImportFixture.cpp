@@ -93,10 +93,11 @@ ImportResult ImportFixture::importFile(const QString& file, bool keyMode, int to
     return TransactionImport(dm()).run(o, observer);
 }
 
-QStringList ImportFixture::pairs() {
+namespace {
+
+// Each row as its cells after the first joined by blanks: null as "-", days as dd.mm.
+QStringList rowTexts(const db::Rows& r) {
     QStringList out;
-    const db::Rows r = dm().select("select sira,pkno,gtarih,gsaat,gdakika,ctarih,csaat,cdakika,"
-                                   "mkod,bolum from gircik order by sira");
     for (int i = 0; i < r.size(); ++i) {
         QStringList cells;
         for (int c = 1; c < r.columns.size(); ++c) {
@@ -110,22 +111,17 @@ QStringList ImportFixture::pairs() {
     return out;
 }
 
+} // namespace
+
+QStringList ImportFixture::pairs() {
+    return rowTexts(dm().select("select sira,pkno,gtarih,gsaat,gdakika,ctarih,csaat,cdakika,"
+                                "mkod,bolum from gircik order by sira"));
+}
+
 QStringList ImportFixture::leaves() {
-    QStringList out;
-    const db::Rows r =
+    return rowTexts(
         dm().select("select sira,pkno,tarih,bassaat,basdakika,bitsaat,bitdakika,suresaat,"
-                    "suredakika,ebalan,tip,mazeret,otocik from ozelizin order by sira");
-    for (int i = 0; i < r.size(); ++i) {
-        QStringList cells;
-        for (int c = 1; c < r.columns.size(); ++c) {
-            const QVariant v = r.value(i, c);
-            cells << (v.isNull()                       ? "-"
-                      : v.typeId() == QMetaType::QDate ? v.toDate().toString("dd.MM")
-                                                       : v.toString());
-        }
-        out << cells.join(' ');
-    }
-    return out;
+                    "suredakika,ebalan,tip,mazeret,otocik from ozelizin order by sira"));
 }
 
 QString Line(const QString& card, const QString& date, const QString& time, const QString& key,
