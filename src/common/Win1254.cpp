@@ -64,9 +64,3 @@ QByteArray ToWin1254(const QString& text, bool* lossless) {
         *lossless = ok;
     return out;
 }
-
-bool IsWin1254Text(const QString& text) {
-    bool ok = false;
-    ToWin1254(text, &ok);
-    return ok;
-}

@@ -8,4 +8,3 @@
 QString FromWin1254(const QByteArray& bytes);
 // Characters outside the code page become '?'; *lossless tells whether any did.
 QByteArray ToWin1254(const QString& text, bool* lossless = nullptr);
-bool IsWin1254Text(const QString& text);

@@ -34,12 +34,4 @@ Item LineItem(double x1, double y1, double x2, double y2, double width) {
     return i;
 }
 
-Item BoxItem(double x, double y, double w, double h, double width) {
-    Item i;
-    i.kind = ItemKind::Box;
-    i.x = x, i.y = y, i.w = w, i.h = h;
-    i.lineWidth = width;
-    return i;
-}
-
 } // namespace reports

@@ -113,6 +113,5 @@ Item TextItem(double x, double y, double w, double h, const QString& text,
 Item FieldItem(double x, double y, double w, double h, const QString& expr,
                Align align = Align::Left, const QString& mask = {});
 Item LineItem(double x1, double y1, double x2, double y2, double width = 1);
-Item BoxItem(double x, double y, double w, double h, double width = 1);
 
 } // namespace reports

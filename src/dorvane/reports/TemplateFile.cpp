@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <map>
@@ -414,13 +413,6 @@ ReportDefinition LoadTemplate(const QString& file) {
     } catch (const ReportError& e) {
         throw ReportError(QString("%1: %2").arg(QFileInfo(file).fileName(), e.text));
     }
-}
-
-void SaveTemplate(const ReportDefinition& definition, const QString& file) {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(WriteTemplate(definition).toUtf8()) < 0 ||
-        !out.commit())
-        throw ReportError(QString("\"%1\" isimli dosya yazılamıyor.").arg(file));
 }
 
 QString FindTemplate(const QString& folder, const QString& name) {

@@ -13,7 +13,6 @@ ReportDefinition ParseTemplate(const QString& text);
 QString WriteTemplate(const ReportDefinition& definition);
 
 ReportDefinition LoadTemplate(const QString& file);
-void SaveTemplate(const ReportDefinition& definition, const QString& file);
 
 // The file of a template in a folder, its name matched without regard to letter case
 // ("bolums.frf" finds "BolumS.frf"); the plain path when no file matches.

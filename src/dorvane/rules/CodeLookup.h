@@ -38,9 +38,4 @@ inline QString TextOf(const db::Rows& rows, int row, const QString& column) {
     return rows.value(row, column).toString();
 }
 
-// A code of a choice, bound as NULL when no choice was made.
-inline QVariant CodeOrNull(int code) {
-    return code > 0 ? QVariant(code) : QVariant();
-}
-
 } // namespace rules
