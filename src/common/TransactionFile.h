@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Transaction files are shared between the collectors, which append lines, and the imports,
+// which read them and empty them. Every program holds an advisory lock (flock) on such a file
+// for the moment it touches it, so that no line is lost or read twice, and nobody replaces the
+// file: it is appended to, or cut in place, under the lock.
+class TransactionFileLock {
+public:
+    TransactionFileLock() = default;
+    TransactionFileLock(const TransactionFileLock&) = delete;
+    TransactionFileLock& operator=(const TransactionFileLock&) = delete;
+    TransactionFileLock(TransactionFileLock&& other) noexcept;
+    TransactionFileLock& operator=(TransactionFileLock&& other) noexcept;
+    ~TransactionFileLock();
+
+    // Opens the file for reading and writing (creating it when `create` is set) and takes the
+    // exclusive lock, waiting at most waitMs milliseconds (-1: as long as it takes, 0: not at
+    // all). The lock is on the file that the path names when it is granted.
+    bool acquire(const QString& path, int waitMs, bool create, QString* error = nullptr);
+    bool isLocked() const { return descriptor >= 0; }
+    int fd() const { return descriptor; }
+    void release();
+
+private:
+    int descriptor = -1;
+};
+
+// Appends whole lines to a transaction file under its lock and flushes them to disk before
+// the lock is released. On a failure nothing of `lines` stays in the file.
+bool AppendToTransactionFile(const QString& path, const QByteArray& lines, QString* error = nullptr,
+                             int waitMs = 60000);
