@@ -1,0 +1,304 @@
+#include "SimulatedTerminal.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <vector>
+
+namespace sbx {
+namespace {
+
+QStringList readLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    for (QString& l : lines)
+        if (l.endsWith('\r'))
+            l.chop(1);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+bool writeLines(const QString& path, const QStringList& lines) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString& l : lines)
+        f.write(l.toUtf8() + '\n');
+    return f.commit();
+}
+
+std::optional<int> readNumberFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    bool ok = false;
+    const int v = QString::fromUtf8(f.readAll()).trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::optional<int>(0);
+}
+
+// "user TAB verify TAB YYYY-MM-DD HH:MM:SS [TAB 1]"
+struct StoredRecord {
+    LogRecord record;
+    bool delivered = false;
+};
+
+std::optional<StoredRecord> parseRecord(const QString& line) {
+    static const QRegularExpression stamp(
+        QStringLiteral("^\\s*(-?\\d+)-(-?\\d+)-(-?\\d+)\\s+(-?\\d+):(-?\\d+):(-?\\d+)\\s*$"));
+    const QStringList f = line.split('\t');
+    if (f.size() < 3)
+        return std::nullopt;
+    bool userOk = false, verifyOk = false;
+    StoredRecord s;
+    s.record.user = f[0].trimmed().toInt(&userOk);
+    s.record.verify = f[1].trimmed().toInt(&verifyOk);
+    const auto m = stamp.match(f[2]);
+    if (!userOk || !verifyOk || !m.hasMatch())
+        return std::nullopt;
+    LogRecord& r = s.record;
+    r.year = m.captured(1).toInt();
+    r.month = m.captured(2).toInt();
+    r.day = m.captured(3).toInt();
+    r.hour = m.captured(4).toInt();
+    r.minute = m.captured(5).toInt();
+    r.second = m.captured(6).toInt();
+    s.delivered = f.size() > 3 && f[3].trimmed() == QLatin1String("1");
+    return s;
+}
+
+// "user TAB record TAB authority TAB permission TAB password"
+struct StoredUser {
+    int user = 0, record = 0, authority = 0, permission = 1, password = 0;
+};
+
+std::optional<StoredUser> parseUser(const QString& line) {
+    const QStringList f = line.split('\t');
+    if (f.size() < 2)
+        return std::nullopt;
+    StoredUser u;
+    int* fields[] = {&u.user, &u.record, &u.authority, &u.permission, &u.password};
+    for (int i = 0; i < f.size() && i < 5; ++i) {
+        bool ok = false;
+        const int v = f[i].trimmed().toInt(&ok);
+        if (!ok && i < 2)
+            return std::nullopt;
+        if (ok)
+            *fields[i] = v;
+    }
+    return u;
+}
+
+QString userLine(const StoredUser& u) {
+    return QStringLiteral("%1\t%2\t%3\t%4\t%5")
+        .arg(u.user)
+        .arg(u.record)
+        .arg(u.authority)
+        .arg(u.permission)
+        .arg(u.password);
+}
+
+class SimulatedTerminal : public TerminalLink {
+public:
+    explicit SimulatedTerminal(QString folder) : dir(std::move(folder)) {}
+    ~SimulatedTerminal() override { markDelivered(); }
+
+    int expectedRecords(int, bool readMark) override {
+        if (const auto announced = readNumberFile(file("announce.txt")))
+            return *announced;
+        int n = 0;
+        for (const QString& l : readLines(file("records.txt")))
+            if (const auto s = parseRecord(l); s && (!readMark || !s->delivered))
+                ++n;
+        return n;
+    }
+
+    bool readRecordLog(bool readMark) override {
+        markDelivered();
+        pending.clear();
+        marking = readMark;
+        const QStringList lines = readLines(file("records.txt"));
+        for (int i = 0; i < lines.size(); ++i)
+            if (const auto s = parseRecord(lines[i]); s && (!readMark || !s->delivered))
+                pending.push_back({i, lines[i], s->record});
+        next = 0;
+        return true;
+    }
+
+    bool nextRecord(LogRecord& record) override {
+        if (next >= pending.size()) {
+            markDelivered();
+            return false;
+        }
+        record = pending[next++].record;
+        return true;
+    }
+
+    bool enableDevice(bool) override { return true; }
+
+    bool clearRecordLog() override {
+        pending.clear();
+        next = 0;
+        return writeLines(file("records.txt"), {});
+    }
+
+    bool readUserList() override {
+        users.clear();
+        for (const QString& l : readLines(file("users.txt")))
+            if (const auto u = parseUser(l))
+                users.push_back(*u);
+        nextUserIndex = 0;
+        return true;
+    }
+
+    bool nextUser(DeviceUser& user) override {
+        if (nextUserIndex >= users.size())
+            return false;
+        const StoredUser& u = users[nextUserIndex++];
+        user.user = u.user;
+        user.permission = u.permission;
+        user.authority = u.authority;
+        user.record = u.record;
+        return true;
+    }
+
+    bool setUserAuthority(int user, int authority, int record) override {
+        return changeUser(
+            user, record, [&](StoredUser& u) { u.authority = authority; }, false);
+    }
+
+    bool readEnrollment(int user, int record, EnrollmentRecord& data) override {
+        const QStringList lines = readLines(enrollmentFile(user, record));
+        if (lines.size() < kEnrollmentSize)
+            return false;
+        for (int i = 0; i < kEnrollmentSize; ++i)
+            data[i] = lines[i].trimmed().toInt();
+        return true;
+    }
+
+    bool writeEnrollment(int user, int record, int authority, const EnrollmentRecord& data,
+                         int password) override {
+        if (!QDir(dir).mkpath("enroll"))
+            return false;
+        QStringList lines;
+        for (int v : data)
+            lines << QString::number(v);
+        if (!writeLines(enrollmentFile(user, record), lines))
+            return false;
+        return changeUser(
+            user, record,
+            [&](StoredUser& u) {
+                u.authority = authority;
+                u.password = password;
+            },
+            true);
+    }
+
+    bool readClock(DeviceClock& clock) override {
+        const QDateTime t =
+            QDateTime::currentDateTime().addSecs(readNumberFile(file("clock.txt")).value_or(0));
+        clock.year = t.date().year();
+        clock.month = t.date().month();
+        clock.day = t.date().day();
+        clock.hour = t.time().hour();
+        clock.minute = t.time().minute();
+        clock.weekday = t.date().dayOfWeek();
+        return true;
+    }
+
+    bool setClock() override { return writeLines(file("clock.txt"), {"0"}); }
+
+private:
+    struct Pending {
+        int line;
+        QString text;
+        LogRecord record;
+    };
+
+    QString file(const QString& name) const { return QDir(dir).filePath(name); }
+    QString enrollmentFile(int user, int record) const {
+        return QDir(dir).filePath(QStringLiteral("enroll/%1-%2.txt").arg(user).arg(record));
+    }
+
+    // Delivered records get their mark once they have all been fetched (or the connection
+    // ends). Lines added to the file meanwhile are kept as they are.
+    void markDelivered() {
+        if (!marking || next == 0)
+            return;
+        QStringList lines = readLines(file("records.txt"));
+        for (size_t i = 0; i < next && i < pending.size(); ++i) {
+            const Pending& p = pending[i];
+            if (p.line < lines.size() && lines[p.line] == p.text)
+                lines[p.line] = p.text.section('\t', 0, 2) + "\t1";
+        }
+        writeLines(file("records.txt"), lines);
+        pending.erase(pending.begin(), pending.begin() + qsizetype(next));
+        next = 0;
+    }
+
+    template <typename Change>
+    bool changeUser(int user, int record, Change change, bool addWhenMissing) {
+        QStringList lines = readLines(file("users.txt"));
+        bool found = false;
+        for (QString& l : lines) {
+            auto u = parseUser(l);
+            if (u && u->user == user && u->record == record) {
+                change(*u);
+                l = userLine(*u);
+                found = true;
+            }
+        }
+        if (!found && addWhenMissing) {
+            StoredUser u;
+            u.user = user;
+            u.record = record;
+            change(u);
+            lines << userLine(u);
+            found = true;
+        }
+        return found && writeLines(file("users.txt"), lines);
+    }
+
+    QString dir;
+    std::vector<Pending> pending;
+    size_t next = 0;
+    bool marking = false;
+    std::vector<StoredUser> users;
+    size_t nextUserIndex = 0;
+};
+
+QString resolveFolder(const LinkRequest& request) {
+    const QString named = request.address.mid(int(qstrlen(kSimulatedPrefix))).trimmed();
+    if (named.isEmpty())
+        return {};
+    return QDir::cleanPath(QDir(request.programFolder).absoluteFilePath(named));
+}
+
+} // namespace
+
+std::unique_ptr<TerminalLink> OpenSimulatedTerminal(const LinkRequest& request, QString* error) {
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return std::unique_ptr<TerminalLink>();
+    };
+    const QString folder = resolveFolder(request);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        return fail(QStringLiteral("Cihaz klasörü bulunamadı: %1").arg(folder));
+    const QDir dir(folder);
+    const auto password = readNumberFile(dir.filePath("password.txt"));
+    if (password && *password != request.password)
+        return fail(QStringLiteral("Cihaz parolası uyuşmuyor."));
+    const auto machine = readNumberFile(dir.filePath("machine.txt"));
+    if (machine && *machine != request.machine)
+        return fail(QStringLiteral("Makine numarası uyuşmuyor."));
+    return std::make_unique<SimulatedTerminal>(folder);
+}
+
+} // namespace sbx

@@ -1,0 +1,46 @@
+#include "HeadlessTransfer.h"
+#include "TDataModul.h"
+#include "ui/TAnaForm.h"
+
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The program folder: --home DIR, otherwise the executable's folder.
+QString programFolder(const QStringList& args, const QString& executableFolder) {
+    const int i = args.indexOf("--home");
+    if (i >= 0 && i + 1 < args.size())
+        return QDir(args[i + 1]).absolutePath();
+    return executableFolder;
+}
+
+bool isCommandLineRun(const QStringList& args) {
+    return args.contains("--transfer") || args.contains("--help") || args.contains("-h");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (isCommandLineRun(args)) {
+        QCoreApplication app(argc, argv);
+        if (!args.contains("--transfer")) {
+            const QByteArray help = sbx::CommandLineHelp().toUtf8();
+            std::fwrite(help.constData(), 1, size_t(help.size()), stdout);
+            return 0;
+        }
+        return sbx::RunHeadlessTransfer(programFolder(args, app.applicationDirPath()), args);
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QString::fromUtf8(sbx::kCaption));
+    sbx::TDataModul dm(programFolder(args, app.applicationDirPath()));
+    auto window = std::make_unique<sbx::ui::TAnaForm>(dm);
+    window->show();
+    return app.exec();
+}
