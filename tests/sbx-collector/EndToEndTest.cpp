@@ -1,0 +1,128 @@
+#include "SimHome.h"
+
+#include "sbx-collector/Transfer.h"
+
+#include "../terminals/ImportFixture.h"
+#include "support/CliRun.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace terminals;
+
+namespace {
+
+// The layout of the collector's lines: device 1-3, key 12, user 6-10 (the last five of its
+// six digits), date 14-23, time 25-29.
+TerminalType CollectorType() {
+    TerminalType t;
+    t.name = "SBX";
+    t.terminal = {1, 3};
+    t.card = {6, 5};
+    t.key = {12, 1};
+    t.year = {14, 4};
+    t.month = {19, 2};
+    t.day = {22, 2};
+    t.hour = {25, 2};
+    t.minute = {28, 2};
+    t.entryKeys = {"1", "", "", ""};
+    t.exitKeys = {"0", "", "", ""};
+    return t;
+}
+
+void prepare(ImportFixture& f, const QStringList& cards) {
+    TerminalTypes(f.dm()).add(CollectorType());
+    f.addGroup(1, "007");
+    for (const QString& c : cards)
+        f.addPerson(c, 1);
+}
+
+CliRun collect(SimHome& home) {
+    return RunCli(SBX_COLLECTOR, {"--transfer", "--home", home.folder()}, home.folder());
+}
+
+QStringList importArgs(ImportFixture& f, const QString& file) {
+    return {"import", "--database", f.path(),     "--user", "ADMIN",       "--type", "SBX",
+            "--file", file,         "--key-mode", "on",     "--tolerance", "0"};
+}
+
+CliRun import(ImportFixture& f, const QString& file) {
+    return RunCli(DORVANE_CLI, importArgs(f, file), f.folder());
+}
+
+} // namespace
+
+TEST(EndToEndTest, LinesWrittenByTheCollectorImportAsPairs) {
+    SimHome home;
+    home.addDevice("dev",
+                   {Record(1234, 1, "2024-03-05 08:02:41"), Record(5, 1, "2024-03-05 08:30:00"),
+                    Record(1234, 5 * 256 + 1, "2024-03-05 17:01:00"),
+                    Record(5, 7 * 256 + 2, "2024-03-05 18:15:00"),
+                    Record(1234, 1, "2024-03-06 24:10:00")});
+    home.writeDeviceList({DeviceRow(7, "Kapi", "sim:dev")});
+    const CliRun run = collect(home);
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("Kapi: Aktarım Tamamlandı, 5 kayıt yazıldı\n"));
+
+    ImportFixture f;
+    prepare(f, {"01234", "00005"});
+    const CliRun imported = import(f, home.path("Hareketler.txt"));
+    ASSERT_EQ(imported.code, 0) << imported.err.toStdString();
+    EXPECT_EQ(f.pairs(), QStringList({"01234 05.03 08:02 482 05.03 17:01 1021 007 -",
+                                      "00005 05.03 08:30 510 05.03 18:15 1095 007 -"}));
+    EXPECT_EQ(home.readFile("Hareketler.txt"), QByteArray());
+}
+
+TEST(EndToEndTest, AnImportRunningWhileTheCollectorAppendsLosesAndDoublesNothing) {
+    // Four devices, each with its own persons; two are read while an import of the lines of
+    // the first two is running.
+    SimHome home;
+    QStringList cards, rows;
+    for (int d = 0; d < 4; ++d) {
+        QStringList records;
+        for (int p = 0; p < 25; ++p) {
+            const int user = d * 100 + p + 1;
+            cards << QString::asprintf("%05d", user);
+            for (int day = 1; day <= 20; ++day) {
+                const QString date = QString::asprintf("2024-04-%02d ", day);
+                records << Record(user, 1, date + "08:00:00")
+                        << Record(user, 5 * 256 + 1, date + "17:00:00");
+            }
+        }
+        home.addDevice(QString("dev%1").arg(d), records);
+        rows << DeviceRow(7, QString("Cihaz%1").arg(d), QString("sim:dev%1").arg(d), 0, "",
+                          d < 2 ? 1 : 0);
+    }
+    home.writeDeviceList(rows);
+    ASSERT_EQ(collect(home).code, 0);
+
+    ImportFixture f;
+    prepare(f, cards);
+    QProcess running;
+    running.setProcessEnvironment(CliEnvironment(f.folder()));
+    running.start(DORVANE_CLI, importArgs(f, home.path("Hareketler.txt")));
+    ASSERT_TRUE(running.waitForStarted());
+    for (int d = 0; d < 4; ++d) // now the other two
+        rows[d] = DeviceRow(7, QString("Cihaz%1").arg(d), QString("sim:dev%1").arg(d), 0, "",
+                            d < 2 ? 0 : 1);
+    home.writeDeviceList(rows);
+    const CliRun second = collect(home);
+    const bool finished = running.waitForFinished(180000);
+    if (!finished)
+        running.kill();
+    running.waitForFinished();
+    ASSERT_TRUE(finished);
+    ASSERT_EQ(second.code, 0) << second.err.toStdString();
+    ASSERT_EQ(running.exitCode(), 0) << running.readAllStandardError().toStdString();
+    ASSERT_EQ(import(f, home.path("Hareketler.txt")).code, 0);
+
+    // Every line written (the day's backup holds them all) imported once: the same pairs as
+    // one import of the whole backup.
+    const QString backup = home.path(sbx::BackupFileName(QDate::currentDate()));
+    ImportFixture clean;
+    prepare(clean, cards);
+    ASSERT_EQ(import(clean, backup).code, 0);
+    EXPECT_EQ(clean.pairs().size(), 4 * 25 * 20);
+    EXPECT_EQ(f.pairs(), clean.pairs());
+}
