@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <vector>
@@ -49,26 +48,52 @@ struct StoredRecord {
     bool delivered = false;
 };
 
+// Digits with an optional minus sign, as they stand; *at moves past them.
+bool readNumber(QStringView text, qsizetype* at, int* value) {
+    qsizetype i = *at;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (negative)
+        ++i;
+    const qsizetype first = i;
+    long long v = 0;
+    while (i < text.size() && text[i].isDigit() && i - first < 9)
+        v = v * 10 + text[i++].digitValue();
+    if (i == first || (i < text.size() && text[i].isDigit()))
+        return false;
+    *value = int(negative ? -v : v);
+    *at = i;
+    return true;
+}
+
+bool expect(QStringView text, qsizetype* at, QChar c) {
+    if (*at >= text.size() || text[*at] != c)
+        return false;
+    ++*at;
+    return true;
+}
+
+// "YYYY-MM-DD HH:MM:SS", each part digits as they stand.
+bool readStamp(QStringView text, LogRecord& r) {
+    text = text.trimmed();
+    qsizetype at = 0;
+    return readNumber(text, &at, &r.year) && expect(text, &at, '-') &&
+           readNumber(text, &at, &r.month) && expect(text, &at, '-') &&
+           readNumber(text, &at, &r.day) && expect(text, &at, ' ') &&
+           readNumber(text, &at, &r.hour) && expect(text, &at, ':') &&
+           readNumber(text, &at, &r.minute) && expect(text, &at, ':') &&
+           readNumber(text, &at, &r.second) && at == text.size();
+}
+
 std::optional<StoredRecord> parseRecord(const QString& line) {
-    static const QRegularExpression stamp(
-        QStringLiteral("^\\s*(-?\\d+)-(-?\\d+)-(-?\\d+)\\s+(-?\\d+):(-?\\d+):(-?\\d+)\\s*$"));
-    const QStringList f = line.split('\t');
+    const QList<QStringView> f = QStringView(line).split('\t');
     if (f.size() < 3)
         return std::nullopt;
     bool userOk = false, verifyOk = false;
     StoredRecord s;
     s.record.user = f[0].trimmed().toInt(&userOk);
     s.record.verify = f[1].trimmed().toInt(&verifyOk);
-    const auto m = stamp.match(f[2]);
-    if (!userOk || !verifyOk || !m.hasMatch())
+    if (!userOk || !verifyOk || !readStamp(f[2], s.record))
         return std::nullopt;
-    LogRecord& r = s.record;
-    r.year = m.captured(1).toInt();
-    r.month = m.captured(2).toInt();
-    r.day = m.captured(3).toInt();
-    r.hour = m.captured(4).toInt();
-    r.minute = m.captured(5).toInt();
-    r.second = m.captured(6).toInt();
     s.delivered = f.size() > 3 && f[3].trimmed() == QLatin1String("1");
     return s;
 }
@@ -102,6 +127,14 @@ QString userLine(const StoredUser& u) {
         .arg(u.authority)
         .arg(u.permission)
         .arg(u.password);
+}
+
+// The record line with the delivered mark in its fourth field.
+QString markedLine(const QString& text) {
+    qsizetype tabs = 0, end = 0;
+    while (end < text.size() && !(text[end] == '\t' && ++tabs == 3))
+        ++end;
+    return text.left(end) + QStringLiteral("\t1");
 }
 
 class SimulatedTerminal : public TerminalLink {
@@ -235,7 +268,7 @@ private:
         for (size_t i = 0; i < next && i < pending.size(); ++i) {
             const Pending& p = pending[i];
             if (p.line < lines.size() && lines[p.line] == p.text)
-                lines[p.line] = p.text.section('\t', 0, 2) + "\t1";
+                lines[p.line] = markedLine(p.text);
         }
         writeLines(file("records.txt"), lines);
         pending.erase(pending.begin(), pending.begin() + qsizetype(next));

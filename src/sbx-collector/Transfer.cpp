@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <cstdio>
 
 namespace sbx {
 
@@ -53,10 +54,18 @@ RecordDirection DirectionOf(int gcTip, int verify) {
 
 QByteArray TransactionLine(int deviceNo, int user, const QString& code, const LogRecord& r,
                            int verify) {
-    return QString::asprintf("%3.3d,%6.6d,", deviceNo, user).toLatin1() + ToWin1254(code) +
-           QString::asprintf(",%4.4d/%2.2d/%2.2d,%2.2d:%2.2d:00,%1.1d", r.year, r.month, r.day,
-                             r.hour, r.minute, verify)
-               .toLatin1();
+    return TransactionLine(deviceNo, user, ToWin1254(code), r, verify);
+}
+
+QByteArray TransactionLine(int deviceNo, int user, const QByteArray& code, const LogRecord& r,
+                           int verify) {
+    char head[32], tail[64];
+    const int headSize = std::snprintf(head, sizeof head, "%3.3d,%6.6d,", deviceNo, user);
+    const int tailSize = std::snprintf(tail, sizeof tail, ",%4.4d/%2.2d/%2.2d,%2.2d:%2.2d:00,%1.1d",
+                                       r.year, r.month, r.day, r.hour, r.minute, verify);
+    QByteArray line;
+    line.reserve(headSize + code.size() + tailSize);
+    return line.append(head, headSize).append(code).append(tail, tailSize);
 }
 
 QString BackupFileName(const QDate& day) {
@@ -122,15 +131,15 @@ QByteArray Transfer::readDevice(WorkEntry& e, const TransferOptions& options,
     control.deviceStatus(machine, options.backup ? 8 : 6, expected);
     expected = std::max(expected, 1);
     control.readRecordLog(machine);
+    const QByteArray entry = ToWin1254(dm.entryCode), exit = ToWin1254(dm.exitCode);
     QByteArray lines;
     LogRecord r;
     while (control.nextRecord(machine, r)) {
         const RecordDirection d = DirectionOf(e.gcTip, r.verify);
         if (!IsWrittenRecord(r, window))
             continue;
-        lines +=
-            TransactionLine(e.deviceNo, r.user, d.entry ? dm.entryCode : dm.exitCode, r, d.verify) +
-            "\r\n";
+        lines += TransactionLine(e.deviceNo, r.user, d.entry ? entry : exit, r, d.verify);
+        lines += "\r\n";
         ++*written;
         setProgress(e, ProgressPercent(*written, expected));
     }

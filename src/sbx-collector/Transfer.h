@@ -39,6 +39,9 @@ RecordDirection DirectionOf(int gcTip, int verify);
 // "%3.3d,%6.6d,%s,%4.4d/%2.2d/%2.2d,%2.2d:%2.2d:00,%1.1d" (without the line end).
 QByteArray TransactionLine(int deviceNo, int user, const QString& code, const LogRecord& record,
                            int verify);
+// The same with the code already in the file's code page.
+QByteArray TransactionLine(int deviceNo, int user, const QByteArray& code, const LogRecord& record,
+                           int verify);
 
 // Program-folder-relative name of the backup file of a day.
 QString BackupFileName(const QDate& day);
