@@ -147,6 +147,8 @@ QTableView* MakeGrid(MemTableModel* model, QWidget* parent) {
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->verticalHeader()->hide();
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setMinimumSectionSize(80);
     view->horizontalHeader()->setStretchLastSection(true);
     return view;
 }
