@@ -79,7 +79,6 @@ TEST(WindowsTest, KaydetIsEnabledByAnEditAndSavesOnlyAPath) {
     QPushButton* save = w.button("AdresKaydetButon");
     EXPECT_FALSE(save->isEnabled());
     edit->clear();
-    emit edit->textEdited(QString());
     EXPECT_TRUE(save->isEnabled());
     save->click();
     EXPECT_TRUE(save->isEnabled()); // an empty path is not saved

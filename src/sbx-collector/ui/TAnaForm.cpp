@@ -71,7 +71,7 @@ TAnaForm::TAnaForm(TDataModul& dm, QWidget* parent)
     bottom->addStretch();
     bottom->addWidget(close);
     layout->addLayout(bottom);
-    resize(720, 460);
+    resize(880, 480);
     FormCreate();
 }
 
@@ -127,7 +127,7 @@ QWidget* TAnaForm::settingsTab() {
     auto* degistir = button(QStringLiteral("Değiştir"), "DegistirButon", page);
     connect(AdresKaydetButon, &QPushButton::clicked, this, &TAnaForm::AdresKaydetButonClick);
     connect(degistir, &QPushButton::clicked, this, &TAnaForm::DegistirButonClick);
-    connect(AdresEdit, &QLineEdit::textEdited, this,
+    connect(AdresEdit, &QLineEdit::textChanged, this,
             [this] { AdresKaydetButon->setEnabled(true); });
 
     KayitSilbox =
