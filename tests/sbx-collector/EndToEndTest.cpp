@@ -75,45 +75,49 @@ TEST(EndToEndTest, LinesWrittenByTheCollectorImportAsPairs) {
 }
 
 TEST(EndToEndTest, AnImportRunningWhileTheCollectorAppendsLosesAndDoublesNothing) {
-    // Four devices, each with its own persons; two are read while an import of the lines of
-    // the first two is running.
+    // Two devices fill the file; while it is imported, a third device gets a new day of
+    // records for its own persons and is read again and again.
     SimHome home;
-    QStringList cards, rows;
-    for (int d = 0; d < 4; ++d) {
+    QStringList cards;
+    for (int d = 0; d < 3; ++d) {
         QStringList records;
         for (int p = 0; p < 25; ++p) {
             const int user = d * 100 + p + 1;
             cards << QString::asprintf("%05d", user);
-            for (int day = 1; day <= 20; ++day) {
+            for (int day = 1; d < 2 && day <= 20; ++day) {
                 const QString date = QString::asprintf("2024-04-%02d ", day);
                 records << Record(user, 1, date + "08:00:00")
                         << Record(user, 5 * 256 + 1, date + "17:00:00");
             }
         }
         home.addDevice(QString("dev%1").arg(d), records);
-        rows << DeviceRow(7, QString("Cihaz%1").arg(d), QString("sim:dev%1").arg(d), 0, "",
-                          d < 2 ? 1 : 0);
     }
-    home.writeDeviceList(rows);
+    home.writeDeviceList({DeviceRow(7, "A", "sim:dev0"), DeviceRow(7, "B", "sim:dev1")});
     ASSERT_EQ(collect(home).code, 0);
 
     ImportFixture f;
     prepare(f, cards);
+    home.writeDeviceList({DeviceRow(7, "C", "sim:dev2")});
     QProcess running;
     running.setProcessEnvironment(CliEnvironment(f.folder()));
     running.start(DORVANE_CLI, importArgs(f, home.path("Hareketler.txt")));
     ASSERT_TRUE(running.waitForStarted());
-    for (int d = 0; d < 4; ++d) // now the other two
-        rows[d] = DeviceRow(7, QString("Cihaz%1").arg(d), QString("sim:dev%1").arg(d), 0, "",
-                            d < 2 ? 0 : 1);
-    home.writeDeviceList(rows);
-    const CliRun second = collect(home);
+    int rounds = 0;
+    while (rounds < 60 && (rounds == 0 || running.state() == QProcess::Running)) {
+        ++rounds;
+        QByteArray day;
+        for (int p = 0; p < 25; ++p) {
+            const QString date = QDate(2024, 5, 1).addDays(rounds).toString("yyyy-MM-dd ");
+            day += (Record(201 + p, 1, date + "08:00:00") + "\n" +
+                    Record(201 + p, 5 * 256 + 1, date + "17:00:00") + "\n")
+                       .toUtf8();
+        }
+        home.writeFile("dev2/records.txt", home.readFile("dev2/records.txt") + day);
+        const CliRun more = collect(home);
+        ASSERT_EQ(more.code, 0) << more.err.toStdString();
+    }
     const bool finished = running.waitForFinished(180000);
-    if (!finished)
-        running.kill();
-    running.waitForFinished();
     ASSERT_TRUE(finished);
-    ASSERT_EQ(second.code, 0) << second.err.toStdString();
     ASSERT_EQ(running.exitCode(), 0) << running.readAllStandardError().toStdString();
     ASSERT_EQ(import(f, home.path("Hareketler.txt")).code, 0);
 
@@ -123,6 +127,6 @@ TEST(EndToEndTest, AnImportRunningWhileTheCollectorAppendsLosesAndDoublesNothing
     ImportFixture clean;
     prepare(clean, cards);
     ASSERT_EQ(import(clean, backup).code, 0);
-    EXPECT_EQ(clean.pairs().size(), 4 * 25 * 20);
+    EXPECT_EQ(clean.pairs().size(), 2 * 25 * 20 + 25 * rounds);
     EXPECT_EQ(f.pairs(), clean.pairs());
 }
