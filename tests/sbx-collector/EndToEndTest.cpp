@@ -51,6 +51,16 @@ CliRun import(ImportFixture& f, const QString& file) {
     return RunCli(DORVANE_CLI, importArgs(f, file), f.folder());
 }
 
+// The rows' counts and the first row that differs, readable in a failure message.
+std::string difference(const QStringList& got, const QStringList& want) {
+    QString text = QStringLiteral("%1 rows, expected %2").arg(got.size()).arg(want.size());
+    for (int i = 0; i < std::min(got.size(), want.size()); ++i)
+        if (got[i] != want[i])
+            return (text + QStringLiteral("; row %1: %2 / %3").arg(i).arg(got[i], want[i]))
+                .toStdString();
+    return text.toStdString();
+}
+
 } // namespace
 
 TEST(EndToEndTest, LinesWrittenByTheCollectorImportAsPairs) {
@@ -128,5 +138,6 @@ TEST(EndToEndTest, AnImportRunningWhileTheCollectorAppendsLosesAndDoublesNothing
     prepare(clean, cards);
     ASSERT_EQ(import(clean, backup).code, 0);
     EXPECT_EQ(clean.pairs().size(), 2 * 25 * 20 + 25 * rounds);
-    EXPECT_EQ(f.pairs(), clean.pairs());
+    const QStringList pairs = f.pairs(), expected = clean.pairs();
+    EXPECT_TRUE(pairs == expected) << difference(pairs, expected);
 }
