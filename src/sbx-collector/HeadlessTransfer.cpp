@@ -93,6 +93,8 @@ int RunHeadlessTransfer(const QString& programFolder, const QStringList& args) {
     for (const DeviceOutcome& d : result.devices) {
         print(stdout,
               QStringLiteral("%1: %2, %3 kayıt yazıldı").arg(d.name, d.status).arg(d.written));
+        if (!d.reason.isEmpty())
+            print(stderr, QStringLiteral("%1: %2").arg(d.name, d.reason));
         allReached = allReached && d.reached;
     }
     if (!result.fileError.isEmpty())

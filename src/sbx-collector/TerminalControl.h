@@ -83,7 +83,6 @@ public:
     // 25: the device takes the computer's current date and time
     virtual bool setClock(int machine);
 
-    bool isConnected() const { return link != nullptr; }
     // Why the last connection attempt failed, for logs and the command line.
     QString lastError() const { return error; }
 

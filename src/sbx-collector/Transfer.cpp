@@ -154,6 +154,7 @@ DeviceOutcome Transfer::transferDevice(WorkEntry& e, const TransferOptions& opti
     setStatus(e.recId, kStatusConnecting);
     if (!ConnectDevice(control, e.address)) {
         out.status = kStatusNotConnected;
+        out.reason = control.lastError();
         setStatus(e.recId, out.status);
         return out;
     }

@@ -60,6 +60,7 @@ struct DeviceOutcome {
     QString status;
     int written = 0;
     bool reached = false;
+    QString reason; // why the device could not be reached
 };
 
 struct TransferResult {

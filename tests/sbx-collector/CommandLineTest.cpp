@@ -44,8 +44,15 @@ TEST(CommandLineTest, TransferReportsEachDeviceAndFailsWhenOneIsNotReached) {
          {},
          1,
          reached + QStringLiteral("Ag: Bağlantı kurulamadı, 0 kayıt yazıldı\n"),
-         "",
+         QStringLiteral("Ag: Bağlantı kurulamadı"),
          2},
+        {"wrong password",
+         {DeviceRow(1, "A", "sim:dev", 0, "99")},
+         {},
+         1,
+         QStringLiteral("A: Bağlantı kurulamadı, 0 kayıt yazıldı\n"),
+         QStringLiteral("A: Cihaz parolası uyuşmuyor."),
+         0},
         {"nothing selected",
          {DeviceRow(1, "A", "sim:dev", 0, "", 0)},
          {},
@@ -72,6 +79,7 @@ TEST(CommandLineTest, TransferReportsEachDeviceAndFailsWhenOneIsNotReached) {
         SimHome home;
         home.addDevice("dev",
                        {Record(1, 1, "2024-03-05 08:00:00"), Record(1, 1, "2024-03-06 08:00:00")});
+        home.writeFile("dev/password.txt", "0");
         home.writeDeviceList(c.devices);
         const CollectorRun r =
             collector(QStringList{"--transfer", "--home", home.folder()} + c.extraArgs);
