@@ -1,5 +1,6 @@
 #include "zk-collector/CollectorControl.h"
 
+#include "zk-collector/NetworkTerminal.h"
 #include "zk-collector/SimulatedTerminal.h"
 
 #include <QDir>
@@ -33,11 +34,10 @@ bool CollectorControl::setCommunicationKey(int k) {
 bool CollectorControl::connectNetwork(const QString& address, int port) {
     disconnect();
     const QString folder = simulatedFolder(address);
-    if (folder.isEmpty()) {
-        error = kConnectFailed;
-        return false;
-    }
-    link = std::make_unique<SimulatedTerminal>(folder);
+    if (folder.isEmpty())
+        link = std::make_unique<NetworkTerminal>(timeoutMs);
+    else
+        link = std::make_unique<SimulatedTerminal>(folder);
     link->setCommunicationKey(key);
     if (link->connectNetwork(address.trimmed(), port))
         return true;

@@ -115,17 +115,20 @@ bool SimulatedTerminal::open(int k) {
         if (parts.size() == 2)
             failures.insert(parts[0].toLower(), parts[1].toInt());
     }
-    QStringList keyLines;
-    if (!readLines(file("commkey.txt"), keyLines))
-        return failWith(kDeviceFileError);
-    const int deviceKey = keyLines.value(0).trimmed().toInt();
-    if (deviceKey != 0 && deviceKey != key)
+    const int expected = deviceKey();
+    if (expected != 0 && expected != key)
         return failWith(kWrongKey);
     if (failures.contains("connect"))
         return failWith(failures.value("connect"));
     connected = true;
     error = kNoError;
     return true;
+}
+
+int SimulatedTerminal::deviceKey() const {
+    QStringList lines;
+    readLines(file("commkey.txt"), lines);
+    return lines.value(0).trimmed().toInt();
 }
 
 bool SimulatedTerminal::connectNetwork(const QString&, int) {
@@ -207,9 +210,15 @@ bool SimulatedTerminal::enableDevice(int, bool) {
 }
 
 bool SimulatedTerminal::setClockFromComputer(int) {
+    return setClock(QDateTime::currentDateTime());
+}
+
+bool SimulatedTerminal::setClock(const QDateTime& time) {
     if (!ready("setclock"))
         return false;
-    return writeText(file("clock.txt"), "0\n") || failWith(kDeviceFileError);
+    const qint64 offset = QDateTime::currentDateTime().secsTo(time);
+    return writeText(file("clock.txt"), QString::number(offset) + '\n') ||
+           failWith(kDeviceFileError);
 }
 
 bool SimulatedTerminal::readClock(int, DeviceClock& clock) {

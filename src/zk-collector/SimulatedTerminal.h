@@ -2,6 +2,7 @@
 
 #include "zk-collector/TerminalControl.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -63,6 +64,9 @@ public:
     // the file cannot be read.
     bool allRecords(QList<LogRecord>& records);
     bool allUsers(QList<StoredUser>& users);
+    // The key in commkey.txt (0 when there is none).
+    int deviceKey() const;
+    bool setClock(const QDateTime& time);
 
 private:
     QString file(const QString& name) const;

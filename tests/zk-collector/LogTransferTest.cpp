@@ -233,8 +233,9 @@ TEST(SingleTransferTest, RecordsAreErasedOnlyWhenTheirLinesAreOnDisk) {
         EXPECT_EQ(fileLines(sim, "veri.txt"), c.lines);
         EXPECT_EQ(fileLines(sim, "yedek_zk-collector/032024.txt"), c.lines);
         EXPECT_EQ(sim.exists("veri2.txt"), c.second);
-        if (c.second)
+        if (c.second) {
             EXPECT_EQ(fileLines(sim, "veri2.txt"), c.lines);
+        }
     }
 }
 
@@ -345,13 +346,13 @@ TEST(BulkTransferTest, UnreachableAndUnreadableDevicesAreLoggedAndSkipped) {
     BulkRun b(4);
     b.devices[0].ip = "sim:missing";
     b.sim.writeFile("dev2/fail.txt", "readlog 3\n");
-    b.devices[2].ip = "192.0.2.1";
+    b.devices[2].ip = "terminal-yok";
     const BulkResult r = b.run(true);
     EXPECT_EQ(r.unreachable, 3);
     EXPECT_EQ(r.reached, 2);
     EXPECT_EQ(b.log, QStringList({">>sim:missing  bağlanamadı!!!", "sim:dev2  bağlandı.",
                                   ">>sim:dev2  okunamadı!!! HataKodu=3",
-                                  ">>192.0.2.1  bağlanamadı!!!", "sim:dev4  bağlandı."}));
+                                  ">>terminal-yok  bağlanamadı!!!", "sim:dev4  bağlandı."}));
     EXPECT_EQ(fileLines(b.sim, "veri.txt"), b.linesOf({4}));
     EXPECT_FALSE(b.sim.readFile("dev2/records.txt").isEmpty());
 }
