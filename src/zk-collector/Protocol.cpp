@@ -107,26 +107,38 @@ bool IsTcpHeader(const QByteArray& header, quint32& length) {
     return true;
 }
 
+namespace {
+
+quint32 encodeFields(int year, int month, int day, int hour, int minute, int second) {
+    const quint32 days = quint32((year % 100) * 12 * 31 + (month - 1) * 31 + day - 1);
+    return days * 86400u + quint32((hour * 60 + minute) * 60 + second);
+}
+
+void decodeFields(quint32 v, LogRecord& r) {
+    r.second = int(v % 60);
+    v /= 60;
+    r.minute = int(v % 60);
+    v /= 60;
+    r.hour = int(v % 24);
+    v /= 24;
+    r.day = int(v % 31) + 1;
+    v /= 31;
+    r.month = int(v % 12) + 1;
+    r.year = int(v / 12) + 2000;
+}
+
+} // namespace
+
 quint32 EncodeTime(const QDateTime& t) {
     const QDate d = t.date();
     const QTime c = t.time();
-    const quint32 days = quint32((d.year() % 100) * 12 * 31 + (d.month() - 1) * 31 + d.day() - 1);
-    return days * 86400u + quint32((c.hour() * 60 + c.minute()) * 60 + c.second());
+    return encodeFields(d.year(), d.month(), d.day(), c.hour(), c.minute(), c.second());
 }
 
 QDateTime DecodeTime(quint32 v) {
-    const int second = int(v % 60);
-    v /= 60;
-    const int minute = int(v % 60);
-    v /= 60;
-    const int hour = int(v % 24);
-    v /= 24;
-    const int day = int(v % 31) + 1;
-    v /= 31;
-    const int month = int(v % 12) + 1;
-    v /= 12;
-    const int year = int(v) + 2000;
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+    LogRecord r;
+    decodeFields(v, r);
+    return QDateTime(QDate(r.year, r.month, r.day), QTime(r.hour, r.minute, r.second));
 }
 
 quint32 ScrambleKey(quint32 key, quint16 session, quint8 ticks) {
@@ -146,11 +158,12 @@ quint32 ScrambleKey(quint32 key, quint16 session, quint8 ticks) {
 }
 
 QByteArray EncodeRecord(const LogRecord& r, quint16 serial, int layout) {
-    const QDateTime t(QDate(r.year, r.month, r.day), QTime(r.hour, r.minute, r.second));
+    const quint32 t = encodeFields(r.year, r.month, r.day, r.hour, r.minute, r.second);
     QByteArray b;
+    b.reserve(layout);
     if (layout == kShortRecord) {
         AppendU32(b, r.user.toUInt());
-        AppendU32(b, EncodeTime(t));
+        AppendU32(b, t);
         b += char(r.status1);
         b += char(r.status2);
         b += QByteArray(2, '\0');
@@ -160,7 +173,7 @@ QByteArray EncodeRecord(const LogRecord& r, quint16 serial, int layout) {
     AppendU16(b, serial);
     appendText(b, r.user, 24);
     b += char(r.status1);
-    AppendU32(b, EncodeTime(t));
+    AppendU32(b, t);
     b += char(r.status2);
     b += QByteArray::fromHex("00000000ff000000");
     return b;
@@ -173,29 +186,23 @@ bool DecodeRecords(const QByteArray& block, quint32 count, QList<LogRecord>& rec
     const qsizetype size = count ? block.size() / count : 0;
     if ((size != kLongRecord && size != kShortRecord) || block.size() % size != 0)
         return false;
+    records.reserve(block.size() / size);
     for (qsizetype at = 0; at < block.size(); at += size) {
         LogRecord r;
-        QDateTime t;
         if (size == kShortRecord) {
             r.user = QString::number(ReadU32(block, at));
-            t = DecodeTime(ReadU32(block, at + 4));
+            decodeFields(ReadU32(block, at + 4), r);
             r.status1 = quint8(block[at + 8]);
             r.status2 = quint8(block[at + 9]);
             r.workCode = int(ReadU32(block, at + 12));
         } else {
             r.user = textAt(block, at + 2, 24);
             r.status1 = quint8(block[at + 26]);
-            t = DecodeTime(ReadU32(block, at + 27));
+            decodeFields(ReadU32(block, at + 27), r);
             r.status2 = quint8(block[at + 31]);
         }
-        if (!t.isValid())
+        if (!QDate::isValid(r.year, r.month, r.day))
             return false;
-        r.year = t.date().year();
-        r.month = t.date().month();
-        r.day = t.date().day();
-        r.hour = t.time().hour();
-        r.minute = t.time().minute();
-        r.second = t.time().second();
         records << r;
     }
     return true;

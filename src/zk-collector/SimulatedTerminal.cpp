@@ -47,6 +47,26 @@ bool sameUser(const QString& a, const QString& b) {
     return okA && okB && na == nb;
 }
 
+// "YYYY-MM-DD HH:MM:SS", read by hand: the general date parser costs more than the rest of
+// a large log read.
+bool parseTime(const QString& text, LogRecord& r) {
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' ||
+        text[13] != ':' || text[16] != ':')
+        return false;
+    const auto number = [&](int from, int length, int& out) {
+        out = 0;
+        for (int i = from; i < from + length; ++i) {
+            if (!text[i].isDigit())
+                return false;
+            out = out * 10 + text[i].digitValue();
+        }
+        return true;
+    };
+    return number(0, 4, r.year) && number(5, 2, r.month) && number(8, 2, r.day) &&
+           number(11, 2, r.hour) && number(14, 2, r.minute) && number(17, 2, r.second) &&
+           QDate::isValid(r.year, r.month, r.day) && QTime::isValid(r.hour, r.minute, r.second);
+}
+
 } // namespace
 
 bool ParseRecordLine(const QString& line, LogRecord& record) {
@@ -57,16 +77,7 @@ bool ParseRecordLine(const QString& line, LogRecord& record) {
     record.user = f[0].trimmed();
     record.status1 = f[1].trimmed().toInt(&ok1);
     record.status2 = f[2].trimmed().toInt(&ok2);
-    const QDateTime t = QDateTime::fromString(f[3].trimmed(), "yyyy-MM-dd HH:mm:ss");
-    if (!ok1 || !ok2 || !t.isValid() || record.user.isEmpty())
-        return false;
-    record.year = t.date().year();
-    record.month = t.date().month();
-    record.day = t.date().day();
-    record.hour = t.time().hour();
-    record.minute = t.time().minute();
-    record.second = t.time().second();
-    return true;
+    return ok1 && ok2 && !record.user.isEmpty() && parseTime(f[3].trimmed(), record);
 }
 
 QString RecordLine(const LogRecord& r) {
