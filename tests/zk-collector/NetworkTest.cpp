@@ -7,9 +7,12 @@
 #include "zk-collector/NetworkTerminal.h"
 #include "zk-collector/Protocol.h"
 #include "zk-collector/SimulatedTerminal.h"
+#include "zk-collector/TerminalStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -258,4 +261,48 @@ TEST(NetworkTest, EnrollmentRoundTripBetweenTwoEmulators) {
         EXPECT_EQ(log, QStringList({"SetFinger10.0 OK: User=1", "SetFinger10.0 OK: User=7"}));
     }
     EXPECT_EQ(sim.readFile("b/users.txt").toStdString(), sim.readFile("a/users.txt").toStdString());
+}
+
+namespace {
+
+// Runs the headless bulk transfer over these devices in a program folder of its own and
+// returns the lines of its veri.txt without the address part.
+QStringList headlessLines(const QString& home, const QList<TerminalRow>& devices) {
+    {
+        TerminalStore store;
+        EXPECT_TRUE(store.open(QDir(home).filePath("Data.db")));
+        for (const TerminalRow& d : devices)
+            store.add(d);
+    }
+    QProcess p;
+    p.start(ZK_COLLECTOR, {"--transfer-all", "--home", home});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished();
+    }
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
+    QFile f(QDir(home).filePath("veri.txt"));
+    f.open(QIODevice::ReadOnly);
+    QStringList lines = QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    return withoutAddress(lines);
+}
+
+} // namespace
+
+TEST(NetworkTest, HeadlessTransferThroughEmulatorsMatchesTheFolders) {
+    SimFolder sim;
+    sim.addDevice("a", GeneratedRecords(500, 20));
+    sim.addDevice("b", {Record("00042", 1, 4, "2024-03-06 09:00:00")});
+    QDir(sim.home()).mkpath("direct");
+    QDir(sim.home()).mkpath("network");
+    const QStringList direct =
+        headlessLines(sim.path("direct"),
+                      {{0, "a", "1", "ethernet", "", "", "sim:" + sim.path("a"), "", "0", "ZKSoftware"},
+                       {0, "b", "1", "ethernet", "", "", "sim:" + sim.path("b"), "", "0", "SUPERPASS"}});
+    EmulatorProcess a(sim.path("a")), b(sim.path("b"));
+    const QStringList network = headlessLines(
+        sim.path("network"), {networkDevice("a", a.port(), "ZKSoftware"), networkDevice("b", b.port())});
+    EXPECT_EQ(direct.size(), 501);
+    EXPECT_EQ(network, direct);
 }
