@@ -1,6 +1,9 @@
 #include "SimFolder.h"
 
+#include "zk-collector/SimulatedTerminal.h"
 #include "zk-collector/ui/Prompts.h"
+#include "zk-collector/ui/TfrmEnroll.h"
+#include "zk-collector/ui/TfrmPortAyarla.h"
 #include "zk-collector/ui/Tfrmgiris.h"
 #include "zk-collector/ui/Tfrmyeni.h"
 
@@ -155,4 +158,64 @@ TEST_F(WindowsTest, ConnectTransferAndClock) {
     EXPECT_EQ(messages, QStringList({"Terminalden veriler alındı."}));
     EXPECT_EQ(sim.readFile("veri.txt"), "00017 05/03/2024 08:05 01 00 01\r\n"
                                         "00017 05/03/2024 08:05 01 00 01 sim:dev\r\n");
+}
+
+TEST_F(WindowsTest, PortDialogReadsAndWritesBothPorts) {
+    sim.addDevice("dev", {});
+    SimulatedTerminal device(sim.path("dev"));
+    ASSERT_TRUE(device.open(0));
+    TfrmPortAyarla dialog(device, 1, "4370");
+    EXPECT_EQ(child<QLineEdit>(dialog, "oncekiPort")->text(), "4370");
+    click(dialog, "portOku");
+    EXPECT_EQ(messages, QStringList({"TCP PORT =4370", "UDP PORT =4370"}));
+    messages.clear();
+    child<QLineEdit>(dialog, "yeniPort")->setText(" ");
+    click(dialog, "ayarla");
+    child<QLineEdit>(dialog, "yeniPort")->setText("5005");
+    click(dialog, "ayarla");
+    EXPECT_EQ(messages, QStringList({"Port No gir", "TCP PORT Ayarlandı", "UDP PORT Ayarlandı"}));
+    EXPECT_EQ(sim.readFile("dev/options.txt"), "TCPPort=5005\nUDPPort=5005\n");
+    messages.clear();
+    sim.writeFile("dev/fail.txt", "readoption 3\nwriteoption 3\n");
+    SimulatedTerminal failing(sim.path("dev"));
+    ASSERT_TRUE(failing.open(0));
+    TfrmPortAyarla second(failing, 1, "");
+    click(second, "portOku");
+    click(second, "ayarla");
+    EXPECT_EQ(
+        messages,
+        QStringList({"HATA!!! TCP PORT Okunamadı...", "HATA!!! UDP PORT Okunamadı...",
+                     "HATA!!! TCP PORT Ayarlanamadı...", "HATA!!! UDP PORT Ayarlanamadı..."}));
+}
+
+TEST_F(WindowsTest, EnrollmentWindowAsksTwiceBeforeDeletingEverything) {
+    sim.addDevice("dev", {Record("6", 1, 0, "2024-03-05 08:05:00")});
+    sim.writeFile("dev/users.txt", "6\tAyşe\t\t0\t1\t\t\t\n");
+    SimulatedTerminal device(sim.path("dev"));
+    ASSERT_TRUE(device.open(0));
+    TfrmEnroll window(device, 1, "Kapı", sim.path("enroll.ini"));
+    auto* log = child<QPlainTextEdit>(window, "log");
+    child<QLineEdit>(window, "personelNo")->clear();
+    click(window, "girilenAl");
+    click(window, "girilenSil");
+    EXPECT_EQ(messages, QStringList({"Kullanıcı No Gir...", "Personel No Gir..."}));
+    messages.clear();
+
+    click(window, "tumAl");
+    EXPECT_EQ(log->toPlainText(), "1 pers kaydı alındı.");
+    int answers = 0;
+    zkui::SetPromptHandler([&](QWidget*, const zkui::Prompt& p) {
+        messages << p.title + "|" + p.text;
+        return ++answers < 2; // Yes to the first question, No to the second
+    });
+    click(window, "tumSil");
+    EXPECT_EQ(messages,
+              QStringList({"UYARI|Kapı Terminalindeki tüm personel kayıtları ve log bilgileri "
+                           "silincecek..........",
+                           "UYARI|Kapı Devam Etmek İstiyor musunuz...?"}));
+    EXPECT_FALSE(sim.readFile("dev/users.txt").isEmpty());
+    answers = -5;
+    click(window, "tumSil");
+    EXPECT_TRUE(sim.readFile("dev/users.txt").isEmpty());
+    EXPECT_TRUE(log->toPlainText().endsWith("tüm kayıtlar Silindi"));
 }
