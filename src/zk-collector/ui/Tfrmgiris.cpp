@@ -74,6 +74,7 @@ void Tfrmgiris::buildControls() {
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
 
     auto* addButton = button(this, "BitBtn1", "Ekle");
     auto* editButton = button(this, "BitBtn2", "Değiştir");
