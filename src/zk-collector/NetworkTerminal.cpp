@@ -125,7 +125,9 @@ bool NetworkTerminal::connectNetwork(const QString& address, int port) {
         return fail(kConnectFailed);
     tcp = std::make_unique<QTcpSocket>();
     tcp->connectToHost(host, quint16(port));
-    if (!tcp->waitForConnected(timeoutMs)) {
+    if (tcp->waitForConnected(timeoutMs)) {
+        tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    } else {
         tcp.reset();
         udp = std::make_unique<QUdpSocket>();
         udp->connectToHost(host, quint16(port));

@@ -62,6 +62,7 @@ quint16 TerminalEmulator::nextSession() {
 
 void TerminalEmulator::acceptConnection() {
     while (QTcpSocket* socket = server->nextPendingConnection()) {
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         tcpSessions.insert(socket, std::make_shared<Session>());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readTcp(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
@@ -92,8 +93,11 @@ void TerminalEmulator::readTcp(QTcpSocket* socket) {
         Packet p;
         if (!DecodePayload(payload, p))
             continue;
+        // One write per answer: the pieces of a bulk answer leave together.
+        QByteArray frames;
         for (const QByteArray& out : handle(s, p))
-            socket->write(FrameTcp(out));
+            frames += FrameTcp(out);
+        socket->write(frames);
         if (p.command == Exit) {
             socket->disconnectFromHost();
             return;
