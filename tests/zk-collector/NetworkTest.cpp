@@ -10,8 +10,8 @@
 #include "zk-collector/TerminalStore.h"
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 
 #include <arpa/inet.h>
@@ -296,13 +296,60 @@ TEST(NetworkTest, HeadlessTransferThroughEmulatorsMatchesTheFolders) {
     sim.addDevice("b", {Record("00042", 1, 4, "2024-03-06 09:00:00")});
     QDir(sim.home()).mkpath("direct");
     QDir(sim.home()).mkpath("network");
-    const QStringList direct =
-        headlessLines(sim.path("direct"),
-                      {{0, "a", "1", "ethernet", "", "", "sim:" + sim.path("a"), "", "0", "ZKSoftware"},
-                       {0, "b", "1", "ethernet", "", "", "sim:" + sim.path("b"), "", "0", "SUPERPASS"}});
+    const QStringList direct = headlessLines(
+        sim.path("direct"),
+        {{0, "a", "1", "ethernet", "", "", "sim:" + sim.path("a"), "", "0", "ZKSoftware"},
+         {0, "b", "1", "ethernet", "", "", "sim:" + sim.path("b"), "", "0", "SUPERPASS"}});
     EmulatorProcess a(sim.path("a")), b(sim.path("b"));
-    const QStringList network = headlessLines(
-        sim.path("network"), {networkDevice("a", a.port(), "ZKSoftware"), networkDevice("b", b.port())});
+    const QStringList network =
+        headlessLines(sim.path("network"),
+                      {networkDevice("a", a.port(), "ZKSoftware"), networkDevice("b", b.port())});
     EXPECT_EQ(direct.size(), 501);
     EXPECT_EQ(network, direct);
+}
+
+TEST(NetworkTest, ClockOptionsAdministratorsAndDeletionOverTheLink) {
+    SimFolder sim;
+    sim.addDevice("dev", {Record("6", 1, 0, "2024-03-05 08:05:00")});
+    sim.writeFile("dev/users.txt", "6\tAyşe\t\t14\t1\t\t\t\n7\tZeki\t\t6\t1\t\t\t\n");
+    sim.writeFile("dev/clock.txt", "-86400\n");
+    EmulatorProcess emulator(sim.path("dev"));
+    NetworkTerminal t(5000);
+    ASSERT_TRUE(t.connectNetwork("127.0.0.1", emulator.port()));
+
+    DeviceClock c;
+    ASSERT_TRUE(t.readClock(1, c));
+    EXPECT_EQ(QDate(c.year, c.month, c.day), QDate::currentDate().addDays(-1));
+    ASSERT_TRUE(t.setClockFromComputer(1));
+    EXPECT_LE(std::abs(sim.readFile("dev/clock.txt").trimmed().toInt()), 2);
+
+    QString value;
+    ASSERT_TRUE(t.writeOption(1, "TCPPort", "5005"));
+    ASSERT_TRUE(t.readOption(1, "TCPPort", value));
+    EXPECT_EQ(value, "5005");
+    EXPECT_FALSE(t.readOption(1, "Yok", value));
+
+    UserInfo u;
+    ASSERT_TRUE(t.readUser(1, "7", u));
+    EXPECT_EQ(u.name, "Zeki");
+    EXPECT_EQ(u.privilege, 6);
+    ASSERT_TRUE(t.removeAdministrators(1));
+    ASSERT_TRUE(t.readUser(1, "6", u));
+    EXPECT_EQ(u.privilege, 0);
+    QByteArray face(16, '\0');
+    int length = 16;
+    EXPECT_FALSE(t.readFace(1, "6", 50, face, length));
+    int code = 0;
+    t.lastError(code);
+    EXPECT_EQ(code, kNotSupported);
+
+    ASSERT_TRUE(t.deleteUser(1, "6", 50));
+    EXPECT_FALSE(t.readUser(1, "6", u));
+    ASSERT_TRUE(t.clearLog(1));
+    EXPECT_TRUE(sim.readFile("dev/records.txt").isEmpty());
+    EXPECT_FALSE(t.readLog(1));
+    t.lastError(code);
+    EXPECT_EQ(code, kNoError) << "an empty log reads as nothing to read";
+    ASSERT_TRUE(t.deleteEverything(1));
+    EXPECT_TRUE(sim.readFile("dev/users.txt").isEmpty());
 }
