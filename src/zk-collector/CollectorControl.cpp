@@ -34,10 +34,13 @@ bool CollectorControl::setCommunicationKey(int k) {
 bool CollectorControl::connectNetwork(const QString& address, int port) {
     disconnect();
     const QString folder = simulatedFolder(address);
-    if (folder.isEmpty())
-        link = std::make_unique<NetworkTerminal>(timeoutMs);
-    else
+    if (folder.isEmpty()) {
+        auto network = std::make_unique<NetworkTerminal>(timeoutMs);
+        network->setWaitHook(waitHook);
+        link = std::move(network);
+    } else {
         link = std::make_unique<SimulatedTerminal>(folder);
+    }
     link->setCommunicationKey(key);
     if (link->connectNetwork(address.trimmed(), port))
         return true;

@@ -2,6 +2,7 @@
 
 #include "zk-collector/TerminalControl.h"
 
+#include <functional>
 #include <memory>
 
 namespace zk {
@@ -17,6 +18,8 @@ public:
 
     // Milliseconds a network call may take before it counts as failed.
     void setNetworkTimeout(int ms) { timeoutMs = ms; }
+    // Called now and then while the network link waits for a terminal's answer.
+    void setWaitHook(std::function<void()> hook) { waitHook = std::move(hook); }
 
     bool setCommunicationKey(int key) override;
     bool connectNetwork(const QString& address, int port) override;
@@ -63,6 +66,7 @@ private:
     int timeoutMs = 5000;
     int error = kNoError;
     std::unique_ptr<TerminalControl> link;
+    std::function<void()> waitHook;
 };
 
 } // namespace zk

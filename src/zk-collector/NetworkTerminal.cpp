@@ -15,6 +15,7 @@ constexpr quint32 kLargestFrame = 16 * 1024 * 1024;
 constexpr int kTcpChunk = 0xFFC0;
 constexpr int kUdpChunk = 16 * 1024;
 constexpr int kFaceUnsupported = kNotSupported;
+constexpr int kWaitSliceMs = 50;
 
 QByteArray bulkRequest(quint16 request, quint8 table) {
     QByteArray data(1, '\1');
@@ -41,6 +42,33 @@ bool NetworkTerminal::fail(int code) {
     return false;
 }
 
+bool NetworkTerminal::waitReadable(QAbstractSocket& socket, const QDeadlineTimer& deadline) {
+    for (;;) {
+        const int slice = waitHook ? std::min<qint64>(deadline.remainingTime(), kWaitSliceMs)
+                                   : int(deadline.remainingTime());
+        if (socket.waitForReadyRead(slice))
+            return true;
+        if (deadline.hasExpired() || socket.state() != QAbstractSocket::ConnectedState)
+            return false;
+        if (waitHook)
+            waitHook();
+    }
+}
+
+bool NetworkTerminal::waitConnected(QAbstractSocket& socket) {
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        const int slice = waitHook ? std::min<qint64>(deadline.remainingTime(), kWaitSliceMs)
+                                   : int(deadline.remainingTime());
+        if (socket.waitForConnected(slice))
+            return true;
+        if (deadline.hasExpired() || socket.state() == QAbstractSocket::UnconnectedState)
+            return false;
+        if (waitHook)
+            waitHook();
+    }
+}
+
 bool NetworkTerminal::setCommunicationKey(int k) {
     key = k;
     return true;
@@ -63,7 +91,7 @@ bool NetworkTerminal::send(quint16 cmd, const QByteArray& data, quint16 reply) {
 bool NetworkTerminal::receive(Packet& packet, const QDeadlineTimer& deadline) {
     if (udp) {
         while (!udp->hasPendingDatagrams())
-            if (!udp->waitForReadyRead(int(deadline.remainingTime())))
+            if (!waitReadable(*udp, deadline))
                 return fail(kTimeout);
         QByteArray datagram(int(udp->pendingDatagramSize()), '\0');
         udp->readDatagram(datagram.data(), datagram.size());
@@ -82,7 +110,7 @@ bool NetworkTerminal::receive(Packet& packet, const QDeadlineTimer& deadline) {
                 return DecodePayload(payload, packet) || fail(kBadReply);
             }
         }
-        if (tcp->bytesAvailable() == 0 && !tcp->waitForReadyRead(int(deadline.remainingTime())))
+        if (tcp->bytesAvailable() == 0 && !waitReadable(*tcp, deadline))
             return fail(tcp->state() == QAbstractSocket::ConnectedState ? kTimeout : kBadReply);
         pending += tcp->readAll();
     }
@@ -125,13 +153,13 @@ bool NetworkTerminal::connectNetwork(const QString& address, int port) {
         return fail(kConnectFailed);
     tcp = std::make_unique<QTcpSocket>();
     tcp->connectToHost(host, quint16(port));
-    if (tcp->waitForConnected(timeoutMs)) {
+    if (waitConnected(*tcp)) {
         tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     } else {
         tcp.reset();
         udp = std::make_unique<QUdpSocket>();
         udp->connectToHost(host, quint16(port));
-        if (!udp->waitForConnected(timeoutMs)) {
+        if (!waitConnected(*udp)) {
             udp.reset();
             return fail(kConnectFailed);
         }

@@ -6,8 +6,10 @@
 #include <QDeadlineTimer>
 #include <QList>
 
+#include <functional>
 #include <memory>
 
+class QAbstractSocket;
 class QTcpSocket;
 class QUdpSocket;
 
@@ -58,9 +60,14 @@ public:
     // Largest piece of a bulk read asked for at once.
     void setChunkSize(int bytes) { chunkSize = bytes; }
     bool usesUdp() const { return udp != nullptr; }
+    // Called every few dozen milliseconds while an answer is awaited (the window repaints).
+    void setWaitHook(std::function<void()> hook) { waitHook = std::move(hook); }
 
 private:
     bool fail(int code);
+    // Waits for data on the socket until the deadline, calling the wait hook in between.
+    bool waitReadable(QAbstractSocket& socket, const QDeadlineTimer& deadline);
+    bool waitConnected(QAbstractSocket& socket);
     bool send(quint16 command, const QByteArray& data, quint16 reply);
     bool receive(proto::Packet& packet, const QDeadlineTimer& deadline);
     // One command and its answer; false on a transport failure. `answer` is AckOk etc.
@@ -87,6 +94,7 @@ private:
     qsizetype nextUserIndex = 0;
     quint32 lastCard = 0;
     QString pendingCard;
+    std::function<void()> waitHook;
 };
 
 } // namespace zk

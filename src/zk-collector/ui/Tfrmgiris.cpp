@@ -47,6 +47,9 @@ Tfrmgiris::Tfrmgiris(const QString& programFolder, QWidget* parent)
     setWindowTitle("zk-collector");
     buildControls();
     editor = new Tfrmyeni(store, this);
+    // The window keeps painting while a terminal is slow to answer; input waits until the
+    // call ends, so that no second operation starts on the same link.
+    control.setWaitHook([] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     tabs->setCurrentIndex(1);
     setConnectionButtons(false);
 
