@@ -157,11 +157,12 @@ TEST(NetworkTest, ConnectWithTheRightKeyOnlyOverTcpOrUdp) {
     }
 }
 
-TEST(NetworkTest, ALargeLogIsReadInChunksInBothLayouts) {
+TEST(NetworkTest, ALargeLogIsReadInChunksInBothLayoutsOverTcpAndUdp) {
     SimFolder sim;
     const QStringList records = GeneratedRecords(30000, 250);
     sim.addDevice("dev", records);
-    for (const QStringList& extra : {QStringList{}, QStringList{"--short-records"}}) {
+    for (const QStringList& extra :
+         {QStringList{}, QStringList{"--short-records"}, QStringList{"--udp-only"}}) {
         EmulatorProcess emulator(sim.path("dev"), extra);
         NetworkTerminal t(5000);
         t.setChunkSize(50000);
