@@ -2,6 +2,7 @@
 
 #include "sbx-collector/ui/Messages.h"
 #include "sbx-collector/ui/TAnaForm.h"
+#include "sbx-collector/ui/TPersonelForm.h"
 #include "sbx-collector/ui/TPersonelSecimForm.h"
 #include "sbx-collector/ui/TZamanAyarForm.h"
 
@@ -250,6 +251,92 @@ TEST(WindowsTest, CancellingTheDeviceUserListWritesNothing) {
     }
     EXPECT_EQ(dm.PersonelTable.rowCount(), 1);
     EXPECT_TRUE(QFile::exists(home.path("Data/Parmak-12-0.Piz")));
+}
+
+namespace {
+
+// Answers the modal windows that open one after the other: for each window title in turn, the
+// step does what a user would and presses a button.
+class ModalScript {
+public:
+    using Step = std::function<void(QWidget* window)>;
+    explicit ModalScript(QList<std::pair<QString, Step>> steps) : steps(std::move(steps)) {
+        QObject::connect(&timer, &QTimer::timeout, [this] { poll(); });
+        timer.start(10);
+    }
+    bool finished() const { return steps.isEmpty(); }
+
+private:
+    void poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || steps.isEmpty() || modal->windowTitle() != steps.first().first)
+            return;
+        const Step step = steps.takeFirst().second;
+        step(modal);
+    }
+    QList<std::pair<QString, Step>> steps;
+    QTimer timer;
+};
+
+ModalScript::Step pickDevice(int row, const char* button = "TamamButon") {
+    return [row, button](QWidget* w) {
+        auto* grid = w->findChild<QTableView*>("CihazGrid");
+        grid->setCurrentIndex(grid->model()->index(row, 0));
+        w->findChild<QPushButton*>(button)->click();
+    };
+}
+
+ModalScript::Step press(const char* button) {
+    return [button](QWidget* w) { w->findChild<QPushButton*>(button)->click(); };
+}
+
+} // namespace
+
+TEST(WindowsTest, PersonsTravelFromOneDeviceToAnotherThroughThePersonnelWindow) {
+    SimHome home;
+    home.addDevice("a");
+    home.addDevice("b");
+    home.writeFile("a/users.txt", "12\t0\t3\t1\t0\n");
+    home.writeFile("a/enroll/12-0.txt", QByteArray("5\n").repeated(354));
+    home.addDevice("locked");
+    home.writeFile("locked/password.txt", "77");
+    home.writeDeviceList({DeviceRow(1, "A", "sim:a"), DeviceRow(2, "B", "sim:b"),
+                          DeviceRow(3, "Kilitli", "sim:locked")});
+    QStringList messages;
+    SetMessageHandler([&](const Message& m) {
+        messages << m.text;
+        return true;
+    });
+    TDataModul dm(home.folder());
+    QString error;
+    ASSERT_TRUE(dm.startUp(&error));
+    TPersonelForm form(dm);
+    form.show();
+    {
+        ModalScript script({{QStringLiteral("Cihaz Seçimi"), pickDevice(0)},
+                            {"Cihazdaki Personeller", press("KopyalaButon")}});
+        form.findChild<QPushButton*>("AlButon")->click();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(dm.PersonelTable.rowCount(), 1);
+    EXPECT_TRUE(home.readFile("Data/Personel.PDT").contains("\t12\t0\t3\t"));
+    {
+        ModalScript script({{QStringLiteral("Cihaz Seçimi"), pickDevice(1)}});
+        form.findChild<QPushButton*>("GonderButon")->click();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(home.readFile("b/users.txt"), "12\t0\t3\t1\t0\n");
+    EXPECT_EQ(dm.currentDevice, 1);
+    {
+        ModalScript script({{QStringLiteral("Cihaz Seçimi"), pickDevice(2)}});
+        form.findChild<QPushButton*>("GonderButon")->click();
+    }
+    {
+        ModalScript script({{QStringLiteral("Cihaz Seçimi"), pickDevice(0, "IptalButon")}});
+        form.findChild<QPushButton*>("AlButon")->click();
+    }
+    EXPECT_EQ(messages, QStringList{"Cihaza Bağlantı Kurulamadı!"});
+    SetMessageHandler({});
 }
 
 int main(int argc, char** argv) {
