@@ -154,7 +154,10 @@ DeviceOutcome Transfer::transferDevice(WorkEntry& e, const TransferOptions& opti
     setStatus(e.recId, kStatusConnecting);
     if (!ConnectDevice(control, e.address)) {
         out.status = kStatusNotConnected;
-        out.reason = control.lastError();
+        const int type = e.address.connectionType;
+        out.reason = type >= Ethernet && type <= Usb
+                         ? control.lastError()
+                         : QStringLiteral("Bağlantı tipi tanımsız: %1").arg(type);
         setStatus(e.recId, out.status);
         return out;
     }
