@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -91,6 +92,10 @@ double plainInsert(TDmod& dm, int rows) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int persons = argc > 1 ? atoi(argv[1]) : 1000;
+    // bench/*.sh --server: the same run once more through the private server of the database.
+    std::optional<SharedTestDatabases> shared;
+    if (qEnvironmentVariableIsSet("DORVANE_BENCH_SERVER"))
+        shared.emplace();
     TimesheetFixture f;
     addData(f, persons);
 

@@ -172,7 +172,13 @@ TEST_F(PayrollData, PayStatementHasOnePagePerPerson) {
     }
 }
 
-TEST_F(PayrollData, CommandLineWritesBothReportsAsPdf) {
+// The command line opens the database while the test holds it: both through the private server.
+struct SharingDatabases {
+    SharedTestDatabases shared;
+};
+class SharedPayrollData : private SharingDatabases, public PayrollData {};
+
+TEST_F(SharedPayrollData, CommandLineWritesBothReportsAsPdf) {
     const QString home = f.home();
     QDir(home).mkpath("Report");
     QDir(home).mkpath("Data");
