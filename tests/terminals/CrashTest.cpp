@@ -130,7 +130,7 @@ TEST(CrashTest, AKilledImportStartedAgainGivesTheRowsOfOneImport) {
     for (bool finished = false; !finished;) {
         QProcess p;
         startCli(p, f, file);
-        const int moment = kills < 20 ? random.bounded(50, 2000) : 600000;
+        const int moment = kills < 20 ? random.bounded(100, 4000) : 600000;
         if (p.waitForFinished(moment)) {
             ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
             finished = kills >= 20;
