@@ -6,6 +6,7 @@ set -e
 # --server: after the embedded figures, the same measurement through the private database server.
 server=0
 if [ "$1" = "--server" ]; then server=1; shift; fi
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 cmake -S "$root" -B "$build" -G Ninja >/dev/null

@@ -35,9 +35,15 @@ void pointEngineAt(const QString& installation) {
     qputenv("FIREBIRD_LOCK", QFile::encodeName(folder.lockFolder()));
 }
 
+QString defaultInstallation() {
+    const QString home = qEnvironmentVariable("DORVANE_HOME");
+    return home.isEmpty() ? executableFolder() : QFileInfo(home).absoluteFilePath();
+}
+
 } // namespace
 
-void PrepareFirebirdEnvironment(const QString& installationFolder) {
+void PrepareFirebirdEnvironment(const QString& folder) {
+    const QString installationFolder = folder.isEmpty() ? defaultInstallation() : folder;
     EngineEnvironment& e = environment();
     std::lock_guard lock(e.mutex);
     e.localServer = installationFolder;

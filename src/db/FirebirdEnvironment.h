@@ -14,7 +14,9 @@ namespace db {
 // folder of its executable. Either way the engine root and lock folder belong to the
 // installation and the user (see PrivateServer.h); nothing outside TDmod knows which
 // connection it has.
-void PrepareFirebirdEnvironment(const QString& installationFolder);
+// Without a folder: DORVANE_HOME when set, else the folder of the executable (the programs of
+// the suite are installed side by side and hand DORVANE_HOME to the programs they start).
+void PrepareFirebirdEnvironment(const QString& installationFolder = QString());
 
 // From now on local files go through the private server of that installation; an empty
 // folder switches back to the embedded engine. Only for processes that work with several

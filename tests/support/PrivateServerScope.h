@@ -3,8 +3,9 @@
 #include <QString>
 
 // Local databases this test process opens go through the private server of the installation
-// in folder, as the programs' do; when the scope ends, on every path, the server is stopped and
-// the process goes back to the embedded engine.
+// in folder, as the programs' do; when the scope ends, the server is stopped and the process
+// goes back to the embedded engine. Should the test process die first (a crash, a CTest
+// timeout), a watchdog process stops the server, so that no run leaves one behind.
 class PrivateServerScope {
 public:
     explicit PrivateServerScope(const QString& folder);
@@ -14,6 +15,8 @@ public:
 
 private:
     QString installation;
+    int watchdogPipe = -1;
+    qint64 watchdog = 0;
 };
 
 // While one lives, every TestDatabase made goes through the private server of its own folder:
