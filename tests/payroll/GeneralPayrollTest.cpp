@@ -1,5 +1,5 @@
 #include "payroll/GeneralPayroll.h"
-#include "core/Settings.h"
+#include "common/IniFile.h"
 #include "payroll/PayrollQuery.h"
 #include "payroll/PayrollReport.h"
 #include "payroll/PayrollWorkbook.h"
@@ -21,9 +21,16 @@ const std::vector<rules::ExtraKind> kKinds = {{1, "Prim", "+"}, {4, "Avans", "-"
 class OptionsFileTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    Settings options{dir.filePath("Options.ini")};
+    const QString file = dir.filePath("Options.ini");
 
-    void write(const QString& key, const QVariant& value) { options.setValue(key, value); }
+    void write(const QString& key, const QVariant& value) {
+        const QStringList parts = key.split('/');
+        IniFile::write(file, parts[0], parts[1], value.toString());
+    }
+    QString read(const QString& key) const {
+        const QStringList parts = key.split('/');
+        return IniFile::read(file, parts[0], parts[1]);
+    }
 };
 
 TEST(SpreadsheetColumnName, LettersRunPastZAndAZ) {
@@ -49,7 +56,7 @@ TEST_F(OptionsFileTest, CatalogueTakesWidthsAndTicksFromTheSettings) {
     write("GenelBordro/EX1", "1");
     write("GenelBordro/Odemeler6", "1");
 
-    const GeneralPayrollOptions o = ReadGeneralPayrollOptions(options);
+    const GeneralPayrollOptions o = ReadGeneralPayrollOptions(file);
     EXPECT_EQ(o.caption, "Genel Maaş Bordrosu");
     EXPECT_TRUE(o.landscape);
     EXPECT_EQ(o.widths.sicilNo, 0); // never saved
@@ -62,7 +69,7 @@ TEST_F(OptionsFileTest, CatalogueTakesWidthsAndTicksFromTheSettings) {
     EXPECT_EQ(c.grid[1].heading, "FM");
     EXPECT_EQ(c.extras[1].column.source, "EX4");
     EXPECT_FALSE(c.grid[6].cells[kDayCell].has_value());
-    ReadColumnTicks(options, c);
+    ReadColumnTicks(file, c);
 
     const PayrollLayout layout = ChosenLayout(c);
     QStringList sources, captions;
@@ -95,24 +102,24 @@ TEST_F(OptionsFileTest, SavedSettingsReadBackAsTheyWere) {
     PayrollCatalogue c = BuildPayrollCatalogue(kFields, kKinds, o.widths);
     c.grid[0].cells[kTimeCell]->chosen = true;
     c.payments[9].column.chosen = true;
-    SaveGeneralPayrollSettings(options, o, c, 1);
+    SaveGeneralPayrollSettings(file, o, c, 1);
 
-    const GeneralPayrollOptions back = ReadGeneralPayrollOptions(options);
+    const GeneralPayrollOptions back = ReadGeneralPayrollOptions(file);
     EXPECT_EQ(back.caption, "Mart Bordrosu");
     EXPECT_FALSE(back.landscape);
     EXPECT_FALSE(back.rowLines);
     EXPECT_EQ(back.detailFontSize, 7);
     EXPECT_EQ(back.paperType, 1);
     EXPECT_EQ(back.widths.ucret, 65);
-    EXPECT_EQ(options.value("GenelBordro/S1").toString(), "X");
-    EXPECT_EQ(options.value("GenelBordro/U1").toString(), "");
+    EXPECT_EQ(read("GenelBordro/S1"), "X");
+    EXPECT_EQ(read("GenelBordro/U1"), "");
     PayrollCatalogue again = BuildPayrollCatalogue(kFields, kKinds, back.widths);
-    ReadColumnTicks(options, again);
+    ReadColumnTicks(file, again);
     const PayrollLayout layout = ChosenLayout(again);
     ASSERT_EQ(layout.columns.size(), 2u);
     EXPECT_EQ(layout.columns[0].source, "SAAT1");
     EXPECT_EQ(layout.columns[1].caption, "İmza");
-    EXPECT_EQ(options.value("SpecicalReport/Default").toInt(), 1);
+    EXPECT_EQ(read("SpecicalReport/Default"), "1");
 }
 
 TEST_F(OptionsFileTest, SpecialReportsAreListedByCount) {
@@ -121,7 +128,7 @@ TEST_F(OptionsFileTest, SpecialReportsAreListedByCount) {
     write("SpecicalReport/FileName1", "/x/banka.ini");
     write("SpecicalReport/Caption2", "İmza Listesi");
     write("SpecicalReport/Default", 2);
-    const SpecialReports r = ReadSpecialReports(options);
+    const SpecialReports r = ReadSpecialReports(file);
     ASSERT_EQ(r.reports.size(), 2u);
     EXPECT_EQ(r.reports[0].fileName, "/x/banka.ini");
     EXPECT_EQ(r.reports[1].caption, "İmza Listesi");

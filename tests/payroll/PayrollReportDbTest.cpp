@@ -184,7 +184,7 @@ TEST_F(PayrollData, CommandLineWritesBothReportsAsPdf) {
     c.fixed[0].column.chosen = c.fixed[2].column.chosen = true;
     c.grid[0].cells[kAmountCell]->chosen = true;
     c.payments[6].column.chosen = true;
-    SaveGeneralPayrollSettings(options, o, c, 0);
+    SaveGeneralPayrollSettings(options.file(), o, c, 0);
 
     const auto cli = [&home](const QStringList& args) {
         const CliRun r = RunCli(DORVANE_CLI, args, home);

@@ -34,6 +34,12 @@ struct ScreenOption {
 };
 const std::vector<ScreenOption>& PersonListScreenOptions();
 
+// [PerListScreen] of Data/Options.ini: the keys of the grid columns switched off (a column
+// is shown unless its key says otherwise). Written as "1"/"0" per key.
+QStringList HiddenScreenColumns(const QString& optionsFile);
+void WriteScreenColumns(const QString& optionsFile,
+                        const std::vector<std::pair<QString, bool>>& shown);
+
 enum class Gender { All, Male, Female };
 enum class Licence { All, With, Without };
 enum class ListSort { Card, Name, HireDate, RegisterNo };
@@ -108,7 +114,9 @@ struct PersonListLayout {
     std::map<int, QString> headings; // CCaption + field index; written by no window
 };
 
+// A file with no placed field (never saved) gives the standard fields with fitted widths.
 PersonListLayout ReadPersonListLayout(const QString& optionsFile);
+void PlaceStandardFields(PersonListLayout& layout);
 void WritePersonListLayout(const PersonListLayout& layout, const QString& optionsFile);
 
 // A whole number typed into the layout; throws ReportError naming the text otherwise.
