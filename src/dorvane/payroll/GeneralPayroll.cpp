@@ -1,7 +1,7 @@
 #include "payroll/GeneralPayroll.h"
 
-#include "core/AppPaths.h"
 #include "common/IniFile.h"
+#include "core/AppPaths.h"
 
 #include <QRegularExpression>
 
@@ -21,8 +21,8 @@ const QString kMoneySample = "999.999,99";
 const QString kDateSample = "31.12.2099";
 
 PayrollColumn column(const QString& source, const QString& caption, int width, Align align,
-                     bool total = false, const QString& mask = {},
-                     const QString& exportFormat = {}, const QString& sample = {}) {
+                     bool total = false, const QString& mask = {}, const QString& exportFormat = {},
+                     const QString& sample = {}) {
     PayrollColumn c;
     c.sample = sample;
     c.source = source;
@@ -41,8 +41,8 @@ PayrollColumn money(const QString& source, const QString& caption, int width) {
 }
 
 std::vector<CatalogueItem> fixedColumns(const ColumnWidths& w) {
-    PayrollColumn name = column("' '+AD+' '+SOYAD", "Adı Soyadı", w.adSoyad, Align::Left, false,
-                                {}, {}, " Abdurrahman Karaosmanoğlu");
+    PayrollColumn name = column("' '+AD+' '+SOYAD", "Adı Soyadı", w.adSoyad, Align::Left, false, {},
+                                {}, " Abdurrahman Karaosmanoğlu");
     name.fullName = true;
     return {
         {"Kart No", column("PKNO", "K. No", w.kartNo, Align::Center, false, {}, "@", "99999")},
@@ -50,12 +50,10 @@ std::vector<CatalogueItem> fixedColumns(const ColumnWidths& w) {
          column("SICILNO", "Sicil N.", w.sicilNo, Align::Right, false, {}, {}, "9999999999")},
         {"Ad Soyad", name},
         {"Maaşı", money("MAAS", "Maaşı", w.ucret)},
-        {"İşe Giriş Tarihi",
-         column("IGTARIH", "İ. G. Tar.", w.tarih, Align::Center, false, "dd.mm.yyyy", kDateFormat,
-                kDateSample)},
-        {"İşten Çıkış Tarihi",
-         column("ICTARIH", "İ. Ç. Tar", w.tarih, Align::Center, false, "dd.mm.yyyy", kDateFormat,
-                kDateSample)},
+        {"İşe Giriş Tarihi", column("IGTARIH", "İ. G. Tar.", w.tarih, Align::Center, false,
+                                    "dd.mm.yyyy", kDateFormat, kDateSample)},
+        {"İşten Çıkış Tarihi", column("ICTARIH", "İ. Ç. Tar", w.tarih, Align::Center, false,
+                                      "dd.mm.yyyy", kDateFormat, kDateSample)},
     };
 }
 
@@ -124,9 +122,8 @@ std::vector<CatalogueItem> paymentColumns(const ColumnWidths& w) {
         {"Toplam Net Tutar", money("NET", "Net Tutar", w.ucret)},
         {"SSK Numarası",
          column("SSKNO", "SSK No", w.sskNo, Align::Right, false, {}, "@", "9999999999999")},
-        {"Banka Hesap Numarası",
-         column("BHNO", "Banka H. No", w.bhn, Align::Right, false, {}, "@",
-                "TR99 9999 9999 9999 9999 9999 99")},
+        {"Banka Hesap Numarası", column("BHNO", "Banka H. No", w.bhn, Align::Right, false, {}, "@",
+                                        "TR99 9999 9999 9999 9999 9999 99")},
         {"İmza", column({}, "İmza", w.imza, Align::Left, false, {}, "@", "MMMMMMMMMMMM")},
     };
 }
@@ -284,10 +281,10 @@ void ChooseStandardColumns(PayrollCatalogue& c) {
             i.column.chosen = names.contains(i.item);
     };
     chooseNamed(c.fixed, {"Kart No", "Ad Soyad"});
-    chooseNamed(c.extras, {"Ek Kazanç Toplamı", "Ek Kesinti Toplamı", "Yol Parası",
-                           "Yemek Parası"});
-    chooseNamed(c.payments, {"Normal Çalışma Ödenen", "Normal Çalışma Kalan",
-                             "Fazla Mesai Ödenen", "Fazla Mesai Kalan", "Toplam Net Tutar"});
+    chooseNamed(c.extras,
+                {"Ek Kazanç Toplamı", "Ek Kesinti Toplamı", "Yol Parası", "Yemek Parası"});
+    chooseNamed(c.payments, {"Normal Çalışma Ödenen", "Normal Çalışma Kalan", "Fazla Mesai Ödenen",
+                             "Fazla Mesai Kalan", "Toplam Net Tutar"});
     const QStringList deficiencies = {"Devamsızlık", "Geç Kalma", "Eksik Süre", "Erken Çıkma"};
     const int fieldRows = int(c.grid.size()) - kStandardGridRows;
     for (int row = 0; row < int(c.grid.size()); ++row) {

@@ -293,7 +293,7 @@ ReportDefinition PayrollReportOfType(const PayrollRequest& request, const Payrol
 }
 
 QString PayStatementTemplate() {
-    return reports::FindTemplate(ProgramPath("Report"), "Pusula.frf");
+    return reports::FindTemplate(SharedPath("Report"), "Pusula.frf");
 }
 
 } // namespace payroll

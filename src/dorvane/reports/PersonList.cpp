@@ -4,7 +4,6 @@
 #include "common/IniFile.h"
 #include "reports/ValueFormat.h"
 
-
 namespace reports {
 
 using personnel::CodeList;
@@ -368,8 +367,7 @@ void PlaceStandardFields(PersonListLayout& l) {
         const QString caption = PrintableFields()[s.field].caption;
         const int width = FittedTextWidth(
             std::max(caption.size(), QString::fromUtf8(s.sample).size()), kFontSize);
-        l.fields[n] = {true, s.field, QString::number(left), QString::number(width),
-                       s.alignment};
+        l.fields[n] = {true, s.field, QString::number(left), QString::number(width), s.alignment};
         l.headings[s.field] = caption;
         left += width + 4;
     }

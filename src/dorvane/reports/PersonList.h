@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <map>

@@ -162,7 +162,7 @@ void TRPreviewF::buildToolBar(QToolBar* bar) {
     addButton(bar, "e-mail", "e-mail gönder", [this] { sendMail(); });
     addButton(bar, "Şablon", "Rapor Yükle", [this] {
         const QString file = QFileDialog::getOpenFileName(
-            this, "Rapor Yükle", ProgramPath("Report"), "Report Files (*.frf)");
+            this, "Rapor Yükle", SharedPath("Report"), "Report Files (*.frf)");
         if (!file.isEmpty())
             loadOtherTemplate(file);
     });
