@@ -3,6 +3,7 @@
 #include "cli/DemoCompany.h"
 #include "common/PasswordHash.h"
 #include "core/AppPaths.h"
+#include "core/Settings.h"
 #include "db/DatabaseSetup.h"
 
 #include <QCommandLineParser>
@@ -59,6 +60,10 @@ int runDemo(const QStringList& arguments) {
 
     EnsureProgramFolders();
     db::InitializeDatabase(database, HashPassword(password));
+    Settings settings;
+    if (QFileInfo(database).absoluteFilePath() ==
+        QFileInfo(settings.databasePath()).absoluteFilePath())
+        settings.markLocalDatabaseIfUnset();
     CliSession s;
     s.dm.connect(database);
     QString storedName;
