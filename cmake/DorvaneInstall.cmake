@@ -4,7 +4,7 @@
 # them as an installed one does.
 #
 #   dorvane_install_program(TARGET target NAME "Türkçe ad" COMMENT "Türkçe açıklama"
-#                           [ICON file.svg] [CATEGORIES "Office;"] [COMMAND_LINE])
+#                           [ICON file.svg] [CATEGORIES Office ...] [COMMAND_LINE])
 #
 # installs the target's executable; unless COMMAND_LINE is given it also writes
 # share/applications/<target>.desktop (Name and Comment in Turkish, English as the default
@@ -21,7 +21,7 @@ set(DORVANE_DESKTOP_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/program.desktop.in)
 set(DORVANE_ICON_DIR ${CMAKE_CURRENT_LIST_DIR}/icons)
 
 function(dorvane_install_program)
-  cmake_parse_arguments(P "COMMAND_LINE" "TARGET;NAME;COMMENT;ICON;CATEGORIES" "" ${ARGN})
+  cmake_parse_arguments(P "COMMAND_LINE" "TARGET;NAME;COMMENT;ICON" "CATEGORIES" ${ARGN})
   install(TARGETS ${P_TARGET} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(P_COMMAND_LINE)
     return()
@@ -33,13 +33,13 @@ function(dorvane_install_program)
     endif()
   endif()
   if(NOT P_CATEGORIES)
-    set(P_CATEGORIES "Office;")
+    set(P_CATEGORIES Office)
   endif()
   set(DESKTOP_NAME ${P_NAME})
   set(DESKTOP_COMMENT ${P_COMMENT})
   set(DESKTOP_EXEC ${P_TARGET})
   set(DESKTOP_ICON ${P_TARGET})
-  set(DESKTOP_CATEGORIES ${P_CATEGORIES})
+  set(DESKTOP_CATEGORIES "${P_CATEGORIES}") # a list: Office;Finance
   set(entry ${CMAKE_BINARY_DIR}/desktop/${P_TARGET}.desktop)
   configure_file(${DORVANE_DESKTOP_TEMPLATE} ${entry} @ONLY)
   install(FILES ${entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

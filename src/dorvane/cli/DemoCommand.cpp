@@ -64,12 +64,12 @@ int runDemo(const QStringList& arguments) {
     if (QFileInfo(database).absoluteFilePath() ==
         QFileInfo(settings.databasePath()).absoluteFilePath())
         settings.markLocalDatabaseIfUnset();
-    CliSession s;
-    s.dm.connect(database);
+    TDmod dm;
+    dm.connect(database);
     QString storedName;
-    if (!CheckLogin(s.dm, "ADMIN", password, &storedName))
+    if (!CheckLogin(dm, "ADMIN", password, &storedName))
         throw CliError{QStringLiteral("ADMIN ile oturum açılamadı.")};
-    Session session(s.dm);
+    Session session(dm);
     session.setUser(storedName);
 
     const demo::DemoSummary summary = demo::BuildDemoCompany(

@@ -211,8 +211,9 @@ std::vector<Group> createGroups(TDmod& dm, const Fields& f) {
 // Fixed public holidays and the religious holidays of the years around the sample months.
 QList<QDate> PublicHolidays(int year) {
     QList<QDate> days;
-    for (const auto& [month, day] :
-         {std::pair{1, 1}, {4, 23}, {5, 1}, {5, 19}, {7, 15}, {8, 30}, {10, 29}})
+    const std::pair<int, int> fixed[] = {{1, 1},  {4, 23}, {5, 1},  {5, 19},
+                                         {7, 15}, {8, 30}, {10, 29}};
+    for (const auto& [month, day] : fixed)
         days << QDate(year, month, day);
     const std::pair<QDate, int> religious[] = {
         {QDate(2025, 3, 30), 3}, {QDate(2025, 6, 6), 4}, {QDate(2026, 3, 20), 3},
@@ -348,7 +349,7 @@ personnel::PersonValues personValues(TDmod& dm, int i, const Group& g, const Cod
     p["DURUM"] = c.statuses[i % 7 == 6 ? 1 : 0];
     p["SIRKET"] = c.company;
     p["IGTARIH"] = hired;
-    p["CINSIYET"] = female ? "Kadın" : "Erkek";
+    p["CINSIYET"] = female ? "K" : "E";
     p["DTARIH"] =
         QDate(1970 + int(rng.bounded(35)), 1 + int(rng.bounded(12)), 1 + int(rng.bounded(28)));
     p["SICILNO"] = QString::number(2000 + i);
@@ -412,7 +413,7 @@ QString clockLine(const QString& card, const QDateTime& at, const char* key) {
         .arg(kTerminalCode);
 }
 
-QDateTime at(const QDate& d, int minutes) {
+QDateTime clockTime(const QDate& d, int minutes) {
     return QDateTime(d.addDays(minutes / 1440), QTime(0, 0).addSecs(60 * (minutes % 1440)));
 }
 
@@ -457,15 +458,15 @@ std::vector<ClockEvent> clockEvents(const std::vector<Person>& persons, const QD
                 exit += 90 + int(rng.bounded(90)); // overtime
             const QString card = p.card;
             if (i == 4 && workday == 5) {
-                const QDateTime t = at(d, entry);
+                const QDateTime t = clockTime(d, entry);
                 events.push_back(
                     {t, {clockLine(card, t, "1"), clockLine(kLeaveCard, t.addSecs(60), "1")}});
                 continue;
             }
-            events.push_back({at(d, entry), {clockLine(card, at(d, entry), "1")}});
+            events.push_back({clockTime(d, entry), {clockLine(card, clockTime(d, entry), "1")}});
             if (i == 3 && workday == 10)
                 continue; // forgot to clock out
-            events.push_back({at(d, exit), {clockLine(card, at(d, exit), "2")}});
+            events.push_back({clockTime(d, exit), {clockLine(card, clockTime(d, exit), "2")}});
         }
     }
     std::stable_sort(events.begin(), events.end(),
@@ -546,9 +547,9 @@ void enterExtraEarnings(TDmod& dm, const std::vector<Person>& persons, const Cod
         if (persons[i].hired > end)
             continue;
         if (i % 4 == 0)
-            bonuses.append({persons[i].card, 1500.0 + 250 * (i % 5)});
+            bonuses.append(payroll::CardAmount{persons[i].card, 1500.0 + 250 * (i % 5)});
         if (i % 6 == 3)
-            advances.append({persons[i].card, 2000.0 + 500 * (i % 3)});
+            advances.append(payroll::CardAmount{persons[i].card, 2000.0 + 500 * (i % 3)});
     }
     const QDate payday(end.year(), end.month(), 15);
     payroll::AddCardAmounts(dm, payday, payday, kind(c.bonus), bonuses);

@@ -5,6 +5,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace payroll {
 
 namespace {

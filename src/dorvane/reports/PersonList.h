@@ -12,6 +12,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The personnel list: persons with the names of their code entries, filtered by personal
