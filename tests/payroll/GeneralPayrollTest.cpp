@@ -1,5 +1,6 @@
 #include "payroll/GeneralPayroll.h"
 #include "common/IniFile.h"
+#include "common/Win1254.h"
 #include "payroll/PayrollQuery.h"
 #include "payroll/PayrollReport.h"
 #include "payroll/PayrollWorkbook.h"
@@ -294,15 +295,17 @@ TEST(GeneralPayrollReport, GroupHeadingSpansItsColumns) {
 TEST(SpecialPayrollReport, DefinitionFileOrItsDefaults) {
     QTemporaryDir dir;
     const QString file = dir.filePath("ozel.ini");
-    // Caption1 with a comma, masks with commas: QSettings would split them.
+    // Caption1 with a comma, masks with commas: QSettings would split them. Definition files
+    // are Windows-1254 text, as the settings files are.
     {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[SubCaption]\nCount=2\nCaption1=Adı\nLeft1=0\nWidth1=100\nCaption2=Net,TL\n"
-                "Left2=100\nWidth2=80\n[Fields]\nCount=2\nFieldName1=AD\nWidth1=100\n"
-                "Alignment1=0\nFieldName2=NET\nLeft2=100\nWidth2=80\nAlignment2=2\n"
-                "Mask2=#,##0.00\n[SubSum]\nCount=1\nFieldName1=SUM(NET)\nLeft1=100\n"
-                "Width1=80\nMask1=#,# \n");
+        f.write(
+            ToWin1254("[SubCaption]\nCount=2\nCaption1=Adı\nLeft1=0\nWidth1=100\nCaption2=Net,TL\n"
+                      "Left2=100\nWidth2=80\n[Fields]\nCount=2\nFieldName1=AD\nWidth1=100\n"
+                      "Alignment1=0\nFieldName2=NET\nLeft2=100\nWidth2=80\nAlignment2=2\n"
+                      "Mask2=#,##0.00\n[SubSum]\nCount=1\nFieldName1=SUM(NET)\nLeft1=100\n"
+                      "Width1=80\nMask1=#,# \n"));
     }
     PayrollRequest request;
     const reports::PreparedReport r = reports::PrepareReport(

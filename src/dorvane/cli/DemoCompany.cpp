@@ -35,7 +35,7 @@ constexpr int hm(int hour, int minute) {
     return hour * 60 + minute;
 }
 
-const char* const kTerminalType = "Örnek Terminal";
+const char* const kTerminalType = "Örnek"; // saat.TIP holds ten characters
 const char* const kTerminalCode = "T0001";
 const char* const kLeaveCard = "90001";
 
@@ -474,18 +474,15 @@ std::vector<ClockEvent> clockEvents(const std::vector<Person>& persons, const QD
     return events;
 }
 
-// The month's clock records, written as the collectors write a transaction file.
-QString writeTransactionFile(const QString& path, const std::vector<ClockEvent>& events,
-                             const QDate& end) {
+// The month's clock records, written as the collectors write a transaction file. The exits
+// of the last night shift, on the morning after the month, are in it too.
+QString writeTransactionFile(const QString& path, const std::vector<ClockEvent>& events) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error(("Aktarım dosyası yazılamadı: " + path).toStdString());
-    for (const ClockEvent& e : events) {
-        if (e.at.date() > end)
-            continue; // a night shift that ends after the month belongs to the next file
+    for (const ClockEvent& e : events)
         for (const QString& line : e.lines)
             f.write((line + "\r\n").toLatin1());
-    }
     return path;
 }
 
