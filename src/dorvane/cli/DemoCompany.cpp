@@ -593,8 +593,7 @@ DemoSummary BuildDemoCompany(Session& session, const DemoRequest& request,
 
     step("Terminal kayıtları aktarılıyor…");
     writeTransactionFile(transactionFile,
-                         clockEvents(persons, summary.start, summary.end, holidays, annual, rng),
-                         summary.end);
+                         clockEvents(persons, summary.start, summary.end, holidays, annual, rng));
     summary.clockLines = importClockRecords(dm, transactionFile);
 
     timesheet::Selection selection;
