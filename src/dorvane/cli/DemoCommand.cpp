@@ -4,6 +4,7 @@
 #include "common/PasswordHash.h"
 #include "core/AppPaths.h"
 #include "core/Settings.h"
+#include "core/Users.h"
 #include "db/DatabaseSetup.h"
 
 #include <QCommandLineParser>
@@ -49,8 +50,9 @@ int runDemo(const QStringList& arguments) {
     if (!parser.isSet("admin-password-file"))
         throw CliError{QStringLiteral("--admin-password-file verilmedi.")};
     const QString password = ReadSecretFile(parser.value("admin-password-file"));
-    if (password.trimmed().isEmpty())
-        throw CliError{QStringLiteral("Parolayı boş bırakamazsınız.")};
+    if (const UserProblem problem = CheckNewPassword(password, password);
+        problem != UserProblem::None)
+        throw CliError{MessageFor(problem).text};
     const QString database = parser.value("database");
     if (QFileInfo::exists(database))
         throw CliError{
