@@ -13,12 +13,12 @@
 
 namespace {
 
-struct Run {
+struct Outcome {
     int code = -1;
     QString out;
 };
 
-Run run(const QString& program, const QStringList& args,
+Outcome run(const QString& program, const QStringList& args,
         const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
         const QString& folder = {}) {
     QProcess p;
@@ -66,20 +66,20 @@ protected:
 
     static inline QTemporaryDir* packages = nullptr;
     static inline QString missing;
-    static inline Run built;
+    static inline Outcome built;
     static inline QString deb;
     QTemporaryDir dir;
 };
 
 TEST_F(Package, InfoContentsAndDesktopEntries) {
-    const Run info = run("dpkg-deb", {"--info", deb});
+    const Outcome info = run("dpkg-deb", {"--info", deb});
     ASSERT_EQ(info.code, 0) << info.out.toStdString();
     for (const char* expected :
          {"Package: dorvane", "Architecture: amd64", "libqt6widgets6", "libfbclient2",
           "firebird3.0-server-core", "libsodium23", "libxlsxwriter4", "qt6-qpa-plugins"})
         EXPECT_TRUE(info.out.contains(expected)) << expected << "\n" << info.out.toStdString();
 
-    const Run contents = run("dpkg-deb", {"--contents", deb});
+    const Outcome contents = run("dpkg-deb", {"--contents", deb});
     ASSERT_EQ(contents.code, 0);
     for (const char* path :
          {"./usr/bin/dorvane", "./usr/bin/dorvane-cli", "./usr/share/dorvane/Report/Pusula.frf",
@@ -95,7 +95,7 @@ TEST_F(Package, InfoContentsAndDesktopEntries) {
     ASSERT_FALSE(entries.isEmpty());
     for (const QString& entry : entries) {
         const QString path = root + "/usr/share/applications/" + entry;
-        const Run valid = run("desktop-file-validate", {path});
+        const Outcome valid = run("desktop-file-validate", {path});
         EXPECT_EQ(valid.code, 0) << entry.toStdString() << "\n" << valid.out.toStdString();
         EXPECT_TRUE(valid.out.trimmed().isEmpty()) << valid.out.toStdString();
         QFile f(path);
@@ -121,13 +121,13 @@ TEST_F(Package, InstalledProgramsUseTheSharedTemplatesAndAUserFolder) {
     pw.write("Gizli1\n");
     pw.close();
     const QString database = dir.filePath("ornek.gdb");
-    const Run demo = run(cli,
+    const Outcome demo = run(cli,
                          {"demo", "--database", database, "--admin-password-file",
                           dir.filePath("pw"), "--persons", "3", "--month", "03.2026"},
                          env, dir.path());
     ASSERT_EQ(demo.code, 0) << demo.out.toStdString();
     EXPECT_TRUE(QFileInfo::exists(user + "/dorvane/Temp")) << "program folder under XDG_DATA_HOME";
-    const Run statements =
+    const Outcome statements =
         run(cli,
             {"report", "--database", database, "--user", "ADMIN", "--from", "01.03.2026", "--to",
              "31.03.2026", "--template", "Pusula", "--pdf", dir.filePath("pusula.pdf")},

@@ -92,6 +92,62 @@ TEST_F(OptionsFileTest, CatalogueTakesWidthsAndTicksFromTheSettings) {
     EXPECT_EQ(layout.groups[2].count, 1);
 }
 
+// Without any saved tick the payroll shows the standard columns; one saved tick and the saved
+// choice holds alone.
+TEST_F(OptionsFileTest, NoSavedTicksGiveTheStandardColumns) {
+    PayrollCatalogue fresh = BuildPayrollCatalogue(kFields, kKinds, {});
+    ReadColumnTicks(file, fresh);
+    QStringList sources;
+    for (const PayrollColumn& col : ChosenLayout(fresh).columns)
+        sources << col.source;
+    EXPECT_EQ(sources, QStringList({"PKNO",     "' '+AD+' '+SOYAD",
+                                    "GUN1",     "SAAT1",
+                                    "UCRET1",   "GUN3",
+                                    "SAAT3",    "UCRET3",
+                                    "DevG",     "DevU",
+                                    "GecS",     "GecU",
+                                    "EkS",      "EkU",
+                                    "ErS",      "ErU",
+                                    "EkKaz",    "EkKes",
+                                    "YolU",     "YemekU",
+                                    "NCOdenen", "NCKalan",
+                                    "FMOdenen", "FMKalan",
+                                    "NET"}));
+
+    write("GenelBordro/SA0", "1");
+    PayrollCatalogue saved = BuildPayrollCatalogue(kFields, kKinds, {});
+    ReadColumnTicks(file, saved);
+    ASSERT_EQ(ChosenLayout(saved).columns.size(), 1u);
+}
+
+// Fitted columns stay on the page whatever the number of payroll fields; a saved width is kept.
+TEST(GeneralPayrollWidths, FittedColumnsStayOnThePage) {
+    const double a3Landscape = (420 - 30) * reports::kUnitsPerMm;
+    for (int fieldCount : {1, 4, 12}) {
+        SCOPED_TRACE(fieldCount);
+        std::vector<rules::PayrollField> fields;
+        for (int k = 1; k <= fieldCount; ++k)
+            fields.push_back({k, "Alan", "A", "N", 0, 1});
+        ColumnWidths widths;
+        widths.kartNo = 40;
+        PayrollCatalogue c = BuildPayrollCatalogue(fields, kKinds, widths);
+        ChooseStandardColumns(c);
+        GeneralPayrollOptions o;
+        const PayrollLayout fitted = FitColumnWidths(ChosenLayout(c), o, a3Landscape);
+        double total = 0;
+        for (const PayrollColumn& col : fitted.columns) {
+            EXPECT_GT(col.width, 0) << col.caption.toStdString();
+            total += col.width;
+        }
+        EXPECT_LE(total, a3Landscape);
+        EXPECT_EQ(fitted.columns[0].width, 40);
+        EXPECT_GE(o.detailFontSize, 6);
+        // The money columns hold their sample at the font chosen.
+        if (fieldCount == 1)
+            EXPECT_GE(fitted.columns.back().width, FittedColumnWidth(fitted.columns.back(), 6));
+    }
+}
+
 TEST_F(OptionsFileTest, SavedSettingsReadBackAsTheyWere) {
     GeneralPayrollOptions o;
     o.caption = "Mart Bordrosu";

@@ -20,7 +20,7 @@ const QString kMoneyFormat = "#,##0.00";
 const QString kTimeFormat = "[hh]:mm";
 const QString kDateFormat = "dd.mm.yyyy";
 
-const QString kMoneySample = "999.999,99";
+const QString kMoneySample = "99.999,99";
 const QString kDateSample = "31.12.2099";
 
 PayrollColumn column(const QString& source, const QString& caption, int width, Align align,
@@ -45,7 +45,7 @@ PayrollColumn money(const QString& source, const QString& caption, int width) {
 
 std::vector<CatalogueItem> fixedColumns(const ColumnWidths& w) {
     PayrollColumn name = column("' '+AD+' '+SOYAD", "Adı Soyadı", w.adSoyad, Align::Left, false, {},
-                                {}, " Abdurrahman Karaosmanoğlu");
+                                {}, " Abdurrahman Karakaya");
     name.fullName = true;
     return {
         {"Kart No", column("PKNO", "K. No", w.kartNo, Align::Center, false, {}, "@", "99999")},
@@ -288,13 +288,20 @@ void ChooseStandardColumns(PayrollCatalogue& c) {
                 {"Ek Kazanç Toplamı", "Ek Kesinti Toplamı", "Yol Parası", "Yemek Parası"});
     chooseNamed(c.payments, {"Normal Çalışma Ödenen", "Normal Çalışma Kalan", "Fazla Mesai Ödenen",
                              "Fazla Mesai Kalan", "Toplam Net Tutar"});
+    // Deficiencies: days of absence, hours of the others, and the amounts of all four.
     const QStringList deficiencies = {"Devamsızlık", "Geç Kalma", "Eksik Süre", "Erken Çıkma"};
     const int fieldRows = int(c.grid.size()) - kStandardGridRows;
     for (int row = 0; row < int(c.grid.size()); ++row) {
-        const bool wanted = row < fieldRows || deficiencies.contains(c.grid[row].name);
-        for (auto& cell : c.grid[row].cells)
-            if (cell)
-                cell->chosen = wanted;
+        auto& cells = c.grid[row].cells;
+        const bool field = row < fieldRows;
+        const bool deficiency = deficiencies.contains(c.grid[row].name);
+        const bool absence = c.grid[row].name == deficiencies.first();
+        if (cells[kDayCell])
+            cells[kDayCell]->chosen = field || absence;
+        if (cells[kTimeCell])
+            cells[kTimeCell]->chosen = field || (deficiency && !absence);
+        if (cells[kAmountCell])
+            cells[kAmountCell]->chosen = field || deficiency;
     }
 }
 

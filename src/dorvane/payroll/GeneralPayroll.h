@@ -114,8 +114,8 @@ PayrollCatalogue BuildPayrollCatalogue(TDmod& dm, const ColumnWidths& widths);
 void ReadColumnTicks(const QString& optionsFile, PayrollCatalogue& catalogue);
 
 // The standard layout: card number and name, every payroll field's days, hours and amount,
-// the four deficiencies, extra earnings and deductions, transport and meal money, the paid
-// and remaining amounts and the net total.
+// the four deficiencies (days of absence, hours of the others, their amounts), extra earnings
+// and deductions, transport and meal money, the paid and remaining amounts and the net total.
 void ChooseStandardColumns(PayrollCatalogue& catalogue);
 
 // Writes every key of [GenelBordro], the ticks and [SpecicalReport] Default; every other line

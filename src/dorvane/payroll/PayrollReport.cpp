@@ -210,19 +210,29 @@ PayrollLayout FitColumnWidths(const PayrollLayout& layout, GeneralPayrollOptions
     constexpr int kSmallestFont = 6;
     for (;;) {
         PayrollLayout fitted = layout;
-        bool anyFitted = false;
-        double total = 0;
+        double fixedWidth = 0, fittedWidth = 0;
         for (PayrollColumn& c : fitted.columns) {
-            if (c.width <= 0) {
-                c.width = FittedColumnWidth(c, options.detailFontSize);
-                anyFitted = true;
+            if (c.width > 0) {
+                fixedWidth += c.width;
+                continue;
             }
-            total += c.width;
+            c.width = FittedColumnWidth(c, options.detailFontSize);
+            fittedWidth += c.width;
         }
-        if (!anyFitted || total <= pageWidth || options.detailFontSize <= kSmallestFont)
+        if (fittedWidth == 0 || fixedWidth + fittedWidth <= pageWidth)
             return fitted;
-        options.detailFontSize -= 1;
-        options.lineHeight = std::min(options.lineHeight, options.detailFontSize * 2);
+        if (options.detailFontSize > kSmallestFont) {
+            options.detailFontSize -= 1;
+            options.lineHeight = std::min(options.lineHeight, options.detailFontSize * 2);
+            continue;
+        }
+        // Still too wide at the smallest font: the fitted columns share the room that is left,
+        // so that every column is on the page.
+        const double share = std::max(0.0, pageWidth - fixedWidth) / fittedWidth;
+        for (size_t i = 0; i < fitted.columns.size(); ++i)
+            if (layout.columns[i].width <= 0)
+                fitted.columns[i].width = std::max(1, int(fitted.columns[i].width * share));
+        return fitted;
     }
 }
 

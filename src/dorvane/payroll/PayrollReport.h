@@ -22,7 +22,8 @@ struct PayrollRequest {
 // whichever is wider, at the detail font size.
 int FittedColumnWidth(const PayrollColumn& column, int fontSize);
 // Fits every column of width 0; when fitted columns overflow the page width, the detail font
-// (and the line height with it) gets smaller, down to 6 points.
+// (and the line height with it) gets smaller, down to 6 points, and at 6 points the fitted
+// columns are narrowed in proportion until all of them are on the page.
 PayrollLayout FitColumnWidths(const PayrollLayout& layout, GeneralPayrollOptions& options,
                               double pageWidth);
 

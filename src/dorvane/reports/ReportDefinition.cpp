@@ -6,7 +6,7 @@ namespace reports {
 
 int FittedTextWidth(qsizetype characters, double fontSize) {
     const double charWidth = fontSize * kUnitsPerInch / 72.0 * 0.62;
-    return int(std::ceil(double(characters) * charWidth)) + 8;
+    return int(std::ceil(double(characters) * charWidth)) + 6;
 }
 
 Band& ReportDefinition::addBand(BandKind kind, double height, const QString& group) {
