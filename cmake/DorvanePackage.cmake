@@ -14,7 +14,7 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 # The Debian 12 packages the programs load at run time; the engine and the private server of
 # Firebird and the Qt platform plugins are not linked, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6core6, libqt6gui6, libqt6widgets6, libqt6printsupport6, libqt6sql6-sqlite, qt6-qpa-plugins, libfbclient2, firebird3.0-server-core, firebird3.0-server, firebird3.0-utils, libsodium23, libxlsxwriter4, fonts-dejavu-core")
+    "libqt6core6, libqt6gui6, libqt6widgets6, libqt6printsupport6, libqt6network6, libqt6sql6-sqlite, qt6-qpa-plugins, libfbclient2, firebird3.0-server-core, firebird3.0-server, firebird3.0-utils, libsodium23, libxlsxwriter4, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, xdg-utils")
 set(CPACK_GENERATOR DEB)
 # `cpack` and `cmake --install` take the programs as built; they never start a build of every

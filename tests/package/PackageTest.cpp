@@ -19,8 +19,8 @@ struct Outcome {
 };
 
 Outcome run(const QString& program, const QStringList& args,
-        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-        const QString& folder = {}) {
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+            const QString& folder = {}) {
     QProcess p;
     p.setProcessEnvironment(env);
     if (!folder.isEmpty())
@@ -85,7 +85,8 @@ TEST_F(Package, InfoContentsAndDesktopEntries) {
          {"./usr/bin/dorvane", "./usr/bin/dorvane-cli", "./usr/share/dorvane/Report/Pusula.frf",
           "./usr/share/dorvane/Yardim/index.html", "./usr/share/dorvane/Yardim/sgba.html",
           "./usr/share/dorvane/db/schema.sql", "./usr/share/applications/dorvane.desktop",
-          "./usr/share/icons/hicolor/scalable/apps/dorvane.svg"})
+          "./usr/share/icons/hicolor/scalable/apps/dorvane.svg",
+          "./usr/share/applications/zk-collector.desktop", "./usr/bin/zk-terminal-emulator"})
         EXPECT_TRUE(contents.out.contains(path)) << path << "\n" << contents.out.toStdString();
 
     const QString root = dir.filePath("root");
@@ -122,9 +123,9 @@ TEST_F(Package, InstalledProgramsUseTheSharedTemplatesAndAUserFolder) {
     pw.close();
     const QString database = dir.filePath("ornek.gdb");
     const Outcome demo = run(cli,
-                         {"demo", "--database", database, "--admin-password-file",
-                          dir.filePath("pw"), "--persons", "3", "--month", "03.2026"},
-                         env, dir.path());
+                             {"demo", "--database", database, "--admin-password-file",
+                              dir.filePath("pw"), "--persons", "3", "--month", "03.2026"},
+                             env, dir.path());
     ASSERT_EQ(demo.code, 0) << demo.out.toStdString();
     EXPECT_TRUE(QFileInfo::exists(user + "/dorvane/Temp")) << "program folder under XDG_DATA_HOME";
     const Outcome statements =
