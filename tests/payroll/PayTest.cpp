@@ -3,6 +3,7 @@
 #include "payroll/Payments.h"
 #include "payroll/Raise.h"
 #include "payroll/ServiceLength.h"
+#include "personnel/PersonBrowser.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -217,7 +218,8 @@ TEST(Payments, PageShowsFieldsDeficienciesAndTotalsOfTheWageRow) {
     EXPECT_EQ(page.lines[1].amount, "");
     EXPECT_EQ(page.lines[3].caption, "Geç Kalma");
     EXPECT_EQ(page.lines[3].time, "00:20");
-    EXPECT_EQ(page.lines[7].caption, "Devamsızlık Ceza");
+    EXPECT_EQ(page.lines[6].caption, "Devamsızlık Ceza");
+    EXPECT_EQ(page.lines[6].days, "");
     QMap<QString, QString> totals;
     for (const PaymentTotal& t : page.totals)
         totals[t.caption] = t.values.last();

@@ -152,7 +152,7 @@ int runTransfer(const QStringList& arguments) {
     return 0;
 }
 
-const CliRegistration raise{{"raise", "Personel maaş zammı.", runRaise}};
+const CliRegistration raiseCommand{{"raise", "Personel maaş zammı.", runRaise}};
 const CliRegistration carryOver{{"carry-over", "Dönem devir işlemi.", runCarryOver}};
 const CliRegistration serviceLength{
     {"service-length", "Personel çalışma süresi listesi (Kıdem.txt).", runServiceLength}};

@@ -104,12 +104,19 @@ void write(QSaveFile& file, const QString& line) {
 
 QList<TransferItem> TransferItems(TDmod& dm) {
     QList<TransferItem> items;
+    const auto add = [&items](const QString& caption, const QString& days, const QString& time) {
+        TransferItem item;
+        item.caption = caption;
+        item.dayColumn = days;
+        item.timeColumn = time;
+        items << item;
+    };
     for (const rules::PayrollField& f : rules::PayrollFields(dm).list())
-        items << TransferItem{f.name, "GUN" + QString::number(f.code),
-                              "SAAT" + QString::number(f.code)};
-    items << TransferItem{"Devamsızlık", "DEVG", "DEVS"}
-          << TransferItem{"Geç Kalma", "GECG", "GECS"} << TransferItem{"Eksik Süre", "EKG", "EKS"}
-          << TransferItem{"Erken Çıkma", "ERG", "ERS"};
+        add(f.name, "GUN" + QString::number(f.code), "SAAT" + QString::number(f.code));
+    add("Devamsızlık", "DEVG", "DEVS");
+    add("Geç Kalma", "GECG", "GECS");
+    add("Eksik Süre", "EKG", "EKS");
+    add("Erken Çıkma", "ERG", "ERS");
     return items;
 }
 
