@@ -10,6 +10,7 @@
 #include "ui/payroll/TMaasArtirF.h"
 #include "ui/payroll/TOdemeF.h"
 #include "ui/payroll/TPerKidemF.h"
+#include "ui/personnel/TPersonelF.h"
 #include "ui/transfer/TTransferWinLogoF.h"
 
 #include <QCheckBox>
@@ -223,4 +224,19 @@ TEST(TTransferWinLogoF, TicksByClickSettingsRoundTripAndTransfer) {
     EXPECT_EQ(lines[4].mid(32, 6), "7,5   ");
     EXPECT_EQ(lines[4].mid(74, 2), "N1");
     EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST(TPersonelF, PaymentsPageFollowsTheCurrentPerson) {
+    PayWindows w;
+    w.f.addWageRow("00001", kMarch1, kMarch31, {{"NCUCRET", 100.0}});
+    w.f.addWageRow("00002", kMarch1, kMarch31, {{"NCUCRET", 200.0}});
+    TPersonelF browser(w.f.session());
+    auto* page = browser.findChild<PaymentsPage*>();
+    ASSERT_TRUE(page);
+    browser.relist("00001");
+    child<QComboBox>(*page, "periodName")->setCurrentText("Mart");
+    page->fill();
+    EXPECT_EQ(page->totalText("Ödenecek "), "100,00" + QString(QChar(0xA0)));
+    browser.relist("00002"); // the chosen period stays
+    EXPECT_EQ(page->totalText("Ödenecek "), "200,00" + QString(QChar(0xA0)));
 }

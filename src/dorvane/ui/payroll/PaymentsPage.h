@@ -15,6 +15,7 @@ class QTableWidget;
 // The personnel browser's page "Ödemeler": the current person's wage row of the period chosen
 // by name, field by field with the deficiencies, the totals box and the payment window.
 class PaymentsPage : public QWidget {
+    Q_OBJECT
 public:
     using CurrentPerson = std::function<TOdemeF::Person()>;
     PaymentsPage(TDmod& dm, CurrentPerson currentPerson, QWidget* parent = nullptr);
