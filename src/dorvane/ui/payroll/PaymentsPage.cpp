@@ -44,6 +44,10 @@ PaymentsPage::PaymentsPage(TDmod& dm, CurrentPerson currentPerson, QWidget* pare
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(20);
     grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grid->setColumnWidth(1, 45);
+    grid->setColumnWidth(2, 65);
+    grid->setColumnWidth(3, 95);
+    grid->setMinimumWidth(380);
     body->addWidget(grid, 3);
     auto* totals = new QGroupBox(" Toplamlar ", this);
     totalsGrid = new QGridLayout(totals);
