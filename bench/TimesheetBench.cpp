@@ -151,6 +151,9 @@ int reviewReport(TimesheetFixture& f) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The report is painted without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int persons = argc > 1 ? atoi(argv[1]) : 1000;
     const bool review = argc > 2 && QByteArray(argv[2]) == "review";
