@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QColor>
 #include <QString>
 
@@ -23,6 +25,10 @@ public:
 constexpr double kUnitsPerInch = 96.0;
 constexpr double kUnitsPerMm = kUnitsPerInch / 25.4;
 
+// The width a column needs for a text of so many characters at a font size in points (about
+// 0.62 em per character of the sans-serif face the reports print with), with its padding.
+int FittedTextWidth(qsizetype characters, double fontSize);
+
 enum class BandKind {
     Title,        // once, at the top of the first page
     PageHeader,   // top of every page
@@ -34,8 +40,8 @@ enum class BandKind {
     PageFooter,   // bottom of every page
 };
 
-enum class ItemKind { Text, Line, Box };
-enum class Align { Left, Right, Center };
+enum class ItemKind : std::uint8_t { Text, Line, Box };
+enum class Align : std::uint8_t { Left, Right, Center };
 
 struct FontSpec {
     QString family = "DejaVu Sans";
