@@ -12,6 +12,7 @@
 #include <QButtonGroup>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -159,6 +160,98 @@ TEST(PreviewWindowTest, ButtonsZoomPagesSaveAndPrint) {
     EXPECT_TRUE(preview.print());
     if (HavePdfText())
         EXPECT_TRUE(PdfText(out.file("printed.pdf")).contains("120"));
+}
+
+namespace {
+
+// Paint, resize and layout passes of the widgets it watches.
+class PassCounter : public QObject {
+public:
+    int passes = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint || e->type() == QEvent::Resize ||
+            e->type() == QEvent::LayoutRequest)
+            ++passes;
+        return false;
+    }
+};
+
+void processEventsFor(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Numbers 1 to 120 on A4 pages of the given orientation.
+void prepareNumbers(TRPreviewF& preview, bool landscape) {
+    ReportInput in;
+    in.rows.columns = {"N"};
+    for (int i = 1; i <= 120; ++i)
+        in.rows.data.push_back({i});
+    ReportDefinition def;
+    def.page.widthMm = landscape ? 297 : 210;
+    def.page.heightMm = landscape ? 420 : 297;
+    def.page.landscape = landscape;
+    def.addBand(BandKind::Detail, 20).items.push_back(FieldItem(0, 0, 100, 20, "N"));
+    preview.setData(in);
+    preview.setDefinition(def);
+    preview.prepare();
+}
+
+} // namespace
+
+// Widths around the one at which the fitted page starts to need a vertical scroll bar.
+TEST(PreviewWindowTest, FittedZoomSettlesAndTheWindowGoesIdle) {
+    QTemporaryDir dir;
+    Settings settings(dir.filePath("Settings.ini"));
+    for (const TRPreviewF::ZoomMode mode :
+         {TRPreviewF::ZoomMode::FitWidth, TRPreviewF::ZoomMode::FitPage})
+        for (int width = 820; width <= 1300; width += 40)
+            for (const int height : {500, 760, 1100}) {
+                TRPreviewF preview(settings);
+                prepareNumbers(preview, false);
+                preview.setZoom(mode);
+                preview.resize(width, height);
+                preview.show();
+                processEventsFor(150);
+                PassCounter counter;
+                for (QWidget* w : preview.findChildren<QWidget*>())
+                    w->installEventFilter(&counter);
+                processEventsFor(150);
+                EXPECT_EQ(counter.passes, 0) << width << "x" << height;
+                preview.action("Kapat")->trigger();
+                EXPECT_FALSE(preview.isVisible()) << width << "x" << height;
+            }
+}
+
+TEST(PreviewWindowTest, OpensReadableOrAtTheZoomLastChosen) {
+    QTemporaryDir dir;
+    Settings settings(dir.filePath("Settings.ini"));
+    const auto opened = [&](bool landscape) {
+        auto preview = std::make_unique<TRPreviewF>(settings);
+        prepareNumbers(*preview, landscape);
+        preview->resize(1000, 760);
+        preview->show();
+        processEventsFor(50);
+        return preview;
+    };
+    // A portrait A4 page fills the width; an A3 landscape page would shrink its text below
+    // the readable size and is shown at 100 % instead.
+    EXPECT_EQ(opened(false)->zoomMode(), TRPreviewF::ZoomMode::FitWidth);
+    EXPECT_GT(opened(false)->zoomPercent(), 100);
+    EXPECT_EQ(opened(true)->zoomPercent(), 100);
+    opened(true)->action("Ekrana Sığdır")->trigger();
+    EXPECT_EQ(opened(true)->zoomMode(), TRPreviewF::ZoomMode::FitPage);
+    EXPECT_LT(opened(true)->zoomPercent(), 100);
+    {
+        auto preview = opened(false);
+        preview->action("Gerçek Boyut")->trigger();
+        preview->action("Küçült")->trigger();
+    }
+    EXPECT_EQ(opened(false)->zoomPercent(), 95);
+    opened(false)->action("Normal Boyut")->trigger();
+    EXPECT_EQ(opened(true)->zoomPercent(), 100);
 }
 
 TEST(PreviewWindowTest, MailCommandCarriesItsOwnTokenAndTheFile) {

@@ -2,13 +2,18 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QSet>
+#include <QTableView>
 
 namespace ui {
 
@@ -24,7 +29,83 @@ public:
     }
 };
 
+// Widest a fitted column gets; longer texts are elided and the user can widen the column.
+constexpr int kWidestFittedColumn = 360;
+// Rows measured for a column's width beyond those on screen.
+constexpr int kMeasuredRows = 300;
+
+class ColumnFitter : public QObject {
+public:
+    static constexpr const char* kName = "columnFitter";
+
+    explicit ColumnFitter(QTableView* grid) : QObject(grid), grid(grid) {
+        setObjectName(kName);
+        grid->setWordWrap(false);
+        grid->horizontalHeader()->setResizeContentsPrecision(kMeasuredRows);
+        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+            if (!fitting)
+                resizedByUser.insert(column);
+        });
+    }
+
+    void follow(QAbstractItemModel* newModel) {
+        if (model == newModel)
+            return;
+        if (model)
+            disconnect(model, nullptr, this, nullptr);
+        model = newModel;
+        if (!model)
+            return;
+        for (auto signal : {&QAbstractItemModel::modelReset, &QAbstractItemModel::layoutChanged})
+            connect(model, signal, this, &ColumnFitter::fit);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFitter::fit);
+        connect(model, &QAbstractItemModel::columnsInserted, this, &ColumnFitter::fit);
+        // Cells set one by one are fitted once, after the last of them.
+        connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFitter::fitLater);
+    }
+
+    void fit() {
+        fitPending = false;
+        if (!model)
+            return;
+        fitting = true;
+        QHeaderView* header = grid->horizontalHeader();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (resizedByUser.contains(c) || grid->isColumnHidden(c) ||
+                header->sectionResizeMode(c) != QHeaderView::Interactive)
+                continue;
+            const int wanted = qMax(grid->sizeHintForColumn(c), header->sectionSizeHint(c));
+            grid->setColumnWidth(c, qBound(header->minimumSectionSize(), wanted,
+                                           qMax(kWidestFittedColumn, header->sectionSizeHint(c))));
+        }
+        fitting = false;
+    }
+
+private:
+    void fitLater() {
+        if (fitPending)
+            return;
+        fitPending = true;
+        QMetaObject::invokeMethod(this, &ColumnFitter::fit, Qt::QueuedConnection);
+    }
+
+    QTableView* grid;
+    QPointer<QAbstractItemModel> model;
+    QSet<int> resizedByUser;
+    bool fitting = false;
+    bool fitPending = false;
+};
+
 } // namespace
+
+void FitColumnsToContent(QTableView* grid) {
+    auto* fitter = dynamic_cast<ColumnFitter*>(
+        grid->findChild<QObject*>(ColumnFitter::kName, Qt::FindDirectChildrenOnly));
+    if (!fitter)
+        fitter = new ColumnFitter(grid);
+    fitter->follow(grid->model());
+    fitter->fit();
+}
 
 QDateEdit* DateBox(QWidget* parent, const QDate& date, const char* objectName) {
     auto* box = new QDateEdit(date, parent);
@@ -33,6 +114,11 @@ QDateEdit* DateBox(QWidget* parent, const QDate& date, const char* objectName) {
     box->setDisplayFormat("dd.MM.yyyy");
     box->setCalendarPopup(true);
     return box;
+}
+
+void MakeNamesReadable(QComboBox* list) {
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    list->setMinimumContentsLength(16);
 }
 
 QList<QPushButton*> AddButtonRow(QWidget* parent, QBoxLayout* layout,

@@ -1,4 +1,5 @@
 #include "ui/personnel/PersonSelectionPanel.h"
+#include "ui/Controls.h"
 
 #include "ui/Messages.h"
 
@@ -30,6 +31,7 @@ PersonSelectionPanel::PersonSelectionPanel(TDmod& dm, Restriction restriction, Q
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
+    ui::FitColumnsToContent(grid);
     layout->addWidget(grid, 1);
     connect(grid, &QTableView::doubleClicked, this, [this] { addCurrent(); });
 
