@@ -4,6 +4,7 @@
 #include "../payroll/MarchPayroll.h"
 #include "core/Session.h"
 #include "core/Settings.h"
+#include "ui/Controls.h"
 #include "ui/MessageRecorder.h"
 #include "ui/attendance/Tgceklef.h"
 #include "ui/attendance/Tgiriscikisf.h"
@@ -16,13 +17,23 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -99,7 +110,8 @@ void expectNothingCut(QWidget& window, const QString& where) {
             if (header->sectionResizeMode(c) != QHeaderView::Interactive ||
                 (header->stretchLastSection() && c == grid->model()->columnCount() - 1))
                 continue;
-            const int need = qMax(grid->sizeHintForColumn(c), header->sectionSizeHint(c));
+            const int need = qMax(static_cast<QAbstractItemView*>(grid)->sizeHintForColumn(c),
+                                  header->sectionSizeHint(c));
             EXPECT_GE(grid->columnWidth(c), need)
                 << where.toStdString() << " column "
                 << grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
@@ -132,7 +144,81 @@ void showPage(QWidget& window, const QString& caption) {
                 tabs->setCurrentIndex(i);
 }
 
+// Titles of progress windows as they change, each with the label shown at that moment; and
+// the files the desktop was asked to open.
+class ExportWatcher : public QObject {
+    Q_OBJECT
+public:
+    ExportWatcher() {
+        qApp->installEventFilter(this);
+        QDesktopServices::setUrlHandler("file", this, "open");
+    }
+    ~ExportWatcher() override { QDesktopServices::unsetUrlHandler("file"); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* progress = qobject_cast<QProgressDialog*>(watched);
+            progress && event->type() == QEvent::WindowTitleChange)
+            steps << progress->windowTitle() + " | " + progress->labelText();
+        return false;
+    }
+
+    QStringList steps;
+    QStringList opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url.toLocalFile(); }
+};
+
 } // namespace
+
+// Columns follow their contents as rows come and go, except one the user has dragged.
+TEST(ColumnFit, ColumnsFollowTheirContentsButKeepWhatTheUserDragged) {
+    QStandardItemModel model(0, 3);
+    model.setHorizontalHeaderLabels({"Kart No", "İşe Giriş Tarihi", "Ad"});
+    QTableView grid;
+    grid.setModel(&model);
+    ui::FitColumnsToContent(&grid);
+    grid.resize(700, 300);
+    grid.show();
+    QApplication::processEvents();
+    const auto fits = [&](int c) {
+        return grid.columnWidth(c) >=
+               qMax(static_cast<QAbstractItemView&>(grid).sizeHintForColumn(c),
+                    grid.horizontalHeader()->sectionSizeHint(c));
+    };
+    const auto addRow = [&](const QString& date, const QString& name) {
+        model.appendRow(
+            {new QStandardItem("00001"), new QStandardItem(date), new QStandardItem(name)});
+    };
+    for (int c = 0; c < 3; ++c)
+        EXPECT_TRUE(fits(c)) << "captions " << c;
+    addRow("06 Ocak 2020 Pazartesi", "Ali");
+    addRow("07 Ocak 2020 Salı", "Abdurrahman Gazi Ertuğrul");
+    for (int c = 0; c < 3; ++c)
+        EXPECT_TRUE(fits(c)) << "rows " << c;
+
+    // Dragging the first column's right edge to 40 pixels.
+    QHeaderView* header = grid.horizontalHeader();
+    const int edge = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+    const int y = header->height() / 2;
+    const auto mouse = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, QPointF(x, y), header->viewport()->mapToGlobal(QPointF(x, y)),
+                      Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &e);
+    };
+    mouse(QEvent::MouseButtonPress, edge, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 40, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 40, Qt::NoButton);
+    const int dragged = grid.columnWidth(0);
+    ASSERT_LT(dragged, qMax(static_cast<QAbstractItemView&>(grid).sizeHintForColumn(0),
+                            header->sectionSizeHint(0)));
+    model.setItem(0, 0, new QStandardItem("1234567890"));
+    addRow("08 Ocak 2020 Çarşamba", "Zeynep Nur Çağlayan Özdemir Yıldırım");
+    QApplication::processEvents();
+    EXPECT_EQ(grid.columnWidth(0), dragged);
+    for (int c = 1; c < 3; ++c)
+        EXPECT_TRUE(fits(c)) << "more rows " << c;
+}
 
 TEST_F(WindowLayout, CodeListsStandInTheOrderOfEachWindow) {
     const Shown common = {{"Grup", CodeList::Group},     {"Bölüm", CodeList::Department},
@@ -210,3 +296,56 @@ TEST_F(WindowLayout, GeneralPayrollChoices) {
                       list->fontMetrics().boundingRect(list->item(i)->text()).height())
                 << list->item(i)->text().toStdString();
 }
+
+// "Aktar": the save dialog's title, then the steps of the export with the count of records.
+TEST_F(WindowLayout, GeneralPayrollExportNamesItsStepsAndCountsTheRecords) {
+    TGenelBordroAF window(f.dm(), settings);
+    window.filterPage()->setPeriod(F::day(1), F::day(31));
+    QString dialogTitle;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialogTitle = d->windowTitle();
+            d->reject();
+        }
+    });
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->text() == "A&ktar")
+            b->click();
+    EXPECT_EQ(dialogTitle, "Aktar");
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("GenelBordro.xlsx");
+    ExportWatcher watcher;
+    MessageRecorder messages;
+    window.exportTo(file);
+    EXPECT_EQ(watcher.steps,
+              QStringList({"Rapor Başlıkları Hazırlanıyor... | Aktarılan Toplam Kayıt :0/4",
+                           "Bilgiler Excel'e Aktarılıyor... | Aktarılan Toplam Kayıt :0/4",
+                           "Gösterilmek İçin Hazırlanıyor... | Aktarılan Toplam Kayıt :4/4"}));
+    EXPECT_EQ(watcher.opened, QStringList({file}));
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+// The paper page offers both turns; the one chosen is saved and comes back.
+TEST_F(WindowLayout, GeneralPayrollPaperTurnsEitherWay) {
+    const auto turns = [](QWidget& window) {
+        QMap<QString, QRadioButton*> t;
+        for (QRadioButton* b : window.findChildren<QRadioButton*>())
+            t[b->text()] = b;
+        return t;
+    };
+    {
+        TGenelBordroAF window(f.dm(), settings);
+        auto t = turns(window);
+        ASSERT_TRUE(t.contains("Kağıdı Dikey Çavir") && t.contains("Kağıdı Yatay Çevir"));
+        EXPECT_TRUE(t["Kağıdı Yatay Çevir"]->isChecked());
+        t["Kağıdı Dikey Çavir"]->click();
+        EXPECT_FALSE(t["Kağıdı Yatay Çevir"]->isChecked());
+        window.saveSettings();
+    }
+    TGenelBordroAF reopened(f.dm(), settings);
+    EXPECT_TRUE(turns(reopened)["Kağıdı Dikey Çavir"]->isChecked());
+    EXPECT_FALSE(reopened.reportSpec().options.landscape);
+}
+
+#include "WindowLayoutTest.moc"

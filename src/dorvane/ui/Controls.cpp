@@ -42,10 +42,22 @@ public:
         setObjectName(kName);
         grid->setWordWrap(false);
         grid->horizontalHeader()->setResizeContentsPrecision(kMeasuredRows);
+        // Only a drag or a double click on a section edge counts: the header also resizes a
+        // stretched last section by itself whenever the grid changes size.
+        grid->horizontalHeader()->viewport()->installEventFilter(this);
         connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
-            if (!fitting)
+            if (!fitting && mouseOnHeader)
                 resizedByUser.insert(column);
         });
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick)
+            mouseOnHeader = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            mouseOnHeader = false;
+        return false;
     }
 
     void follow(QAbstractItemModel* newModel) {
@@ -56,8 +68,8 @@ public:
         model = newModel;
         if (!model)
             return;
-        for (auto signal : {&QAbstractItemModel::modelReset, &QAbstractItemModel::layoutChanged})
-            connect(model, signal, this, &ColumnFitter::fit);
+        connect(model, &QAbstractItemModel::modelReset, this, &ColumnFitter::fit);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &ColumnFitter::fit);
         connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFitter::fit);
         connect(model, &QAbstractItemModel::columnsInserted, this, &ColumnFitter::fit);
         // Cells set one by one are fitted once, after the last of them.
@@ -74,7 +86,7 @@ public:
             if (resizedByUser.contains(c) || grid->isColumnHidden(c) ||
                 header->sectionResizeMode(c) != QHeaderView::Interactive)
                 continue;
-            const int wanted = qMax(grid->sizeHintForColumn(c), header->sectionSizeHint(c));
+            const int wanted = qMax(contentWidth(c), header->sectionSizeHint(c));
             grid->setColumnWidth(c, qBound(header->minimumSectionSize(), wanted,
                                            qMax(kWidestFittedColumn, header->sectionSizeHint(c))));
         }
@@ -82,6 +94,11 @@ public:
     }
 
 private:
+    // The grid's measure of the widest cell, which QTableView keeps to itself.
+    int contentWidth(int column) const {
+        return static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(column);
+    }
+
     void fitLater() {
         if (fitPending)
             return;
@@ -94,6 +111,7 @@ private:
     QSet<int> resizedByUser;
     bool fitting = false;
     bool fitPending = false;
+    bool mouseOnHeader = false;
 };
 
 } // namespace
