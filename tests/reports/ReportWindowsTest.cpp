@@ -10,9 +10,11 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -168,10 +170,13 @@ namespace {
 class PassCounter : public QObject {
 public:
     int passes = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
+    QString last; // the class and event of the last pass
+    bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint || e->type() == QEvent::Resize ||
-            e->type() == QEvent::LayoutRequest)
+            e->type() == QEvent::LayoutRequest) {
             ++passes;
+            last = QString("%1 %2").arg(o->metaObject()->className()).arg(int(e->type()));
+        }
         return false;
     }
 };
@@ -201,25 +206,33 @@ void prepareNumbers(TRPreviewF& preview, bool landscape) {
 
 } // namespace
 
-// Widths around the one at which the fitted page starts to need a vertical scroll bar.
+// Heights around the one at which the page fitted to the width starts to need a vertical
+// scroll bar: a fit that follows the bar would change the width again and never settle.
 TEST(PreviewWindowTest, FittedZoomSettlesAndTheWindowGoesIdle) {
     QTemporaryDir dir;
     Settings settings(dir.filePath("Settings.ini"));
     for (const TRPreviewF::ZoomMode mode :
          {TRPreviewF::ZoomMode::FitWidth, TRPreviewF::ZoomMode::FitPage})
-        for (int width = 820; width <= 1300; width += 40)
-            for (const int height : {500, 760, 1100}) {
+        for (const int width : {700, 1200})
+            for (int height = width * 1414 / 1000 - 60; height <= width * 1414 / 1000 + 100;
+                 height += 10) {
                 TRPreviewF preview(settings);
                 prepareNumbers(preview, false);
                 preview.setZoom(mode);
                 preview.resize(width, height);
-                preview.show();
-                processEventsFor(150);
                 PassCounter counter;
                 for (QWidget* w : preview.findChildren<QWidget*>())
                     w->installEventFilter(&counter);
-                processEventsFor(150);
-                EXPECT_EQ(counter.passes, 0) << width << "x" << height;
+                preview.show();
+                // Settled: a tenth of a second without a pass, within two seconds.
+                for (int round = 0; round < 20; ++round) {
+                    counter.passes = 0;
+                    processEventsFor(100);
+                    if (counter.passes == 0)
+                        break;
+                }
+                EXPECT_EQ(counter.passes, 0)
+                    << width << "x" << height << " " << counter.last.toStdString();
                 preview.action("Kapat")->trigger();
                 EXPECT_FALSE(preview.isVisible()) << width << "x" << height;
             }

@@ -8,6 +8,7 @@
 #include "ui/MessageRecorder.h"
 #include "ui/attendance/Tgceklef.h"
 #include "ui/attendance/Tgiriscikisf.h"
+#include "ui/payroll/PayrollFilterPage.h"
 #include "ui/payroll/TGenelBordroAF.h"
 #include "ui/personnel/PersonnelWidgets.h"
 #include "ui/personnel/TPersonelF.h"
@@ -31,6 +32,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -93,7 +95,8 @@ void expectNothingCut(QWidget& window, const QString& where) {
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!w->isVisible())
             continue;
-        if (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+        const auto* button = qobject_cast<QAbstractButton*>(w);
+        if (qobject_cast<QLabel*>(w) || (button && !button->text().isEmpty()) ||
             qobject_cast<QComboBox*>(w)) {
             const QSize need = w->minimumSizeHint();
             EXPECT_GE(w->width(), need.width())

@@ -13,6 +13,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace ui {
@@ -34,11 +35,24 @@ constexpr int kWidestFittedColumn = 360;
 // Rows measured for a column's width beyond those on screen.
 constexpr int kMeasuredRows = 300;
 
+// Two pixels above and below the font's line.
+class RoomyRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(qMax(size.height(), option.fontMetrics.height() + 4));
+        return size;
+    }
+};
+
 class ColumnFitter : public QObject {
 public:
     static constexpr const char* kName = "columnFitter";
 
-    explicit ColumnFitter(QTableView* grid) : QObject(grid), grid(grid) {
+    // A child of the header, so that it goes before the grid's own model, which a dying
+    // QTableWidget still resets.
+    explicit ColumnFitter(QTableView* grid) : QObject(grid->horizontalHeader()), grid(grid) {
         setObjectName(kName);
         grid->setWordWrap(false);
         grid->horizontalHeader()->setResizeContentsPrecision(kMeasuredRows);
@@ -116,9 +130,13 @@ private:
 
 } // namespace
 
+void GiveRowsRoomForAccents(QAbstractItemView* list) {
+    list->setItemDelegate(new RoomyRowDelegate(list));
+}
+
 void FitColumnsToContent(QTableView* grid) {
-    auto* fitter = dynamic_cast<ColumnFitter*>(
-        grid->findChild<QObject*>(ColumnFitter::kName, Qt::FindDirectChildrenOnly));
+    auto* fitter = dynamic_cast<ColumnFitter*>(grid->horizontalHeader()->findChild<QObject*>(
+        ColumnFitter::kName, Qt::FindDirectChildrenOnly));
     if (!fitter)
         fitter = new ColumnFitter(grid);
     fitter->follow(grid->model());

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QBoxLayout;
 class QComboBox;
 class QDateEdit;
@@ -46,6 +47,10 @@ QList<QPushButton*> AddButtonRow(QWidget* parent, QBoxLayout* layout,
 
 // A list of names wide enough for its longest name, and never narrower than a usual one.
 void MakeNamesReadable(QComboBox* list);
+
+// List rows tall enough for the dots and hooks of Turkish letters (İ, Ö, Ç, Ş) above and below
+// the line, which rows as tall as the font's line cut off.
+void GiveRowsRoomForAccents(QAbstractItemView* list);
 
 // Grid columns as wide as their captions and contents, one line per row: fitted now and
 // whenever the rows change, except the columns the user has resized, which keep their width.

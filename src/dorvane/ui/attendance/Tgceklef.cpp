@@ -190,6 +190,8 @@ QWidget* Tgceklef::buildPersons() {
     cardList->setMaximumWidth(80);
     nameList = new QListWidget(box);
     nameList->setObjectName("secilenAdlar");
+    for (QListWidget* list : {cardList, nameList})
+        ui::GiveRowsRoomForAccents(list);
     // The two lists move together.
     connect(cardList, &QListWidget::currentRowChanged, nameList,
             [this](int row) { nameList->setCurrentRow(row); });

@@ -138,6 +138,7 @@ QWidget* TGenelBordroAF::buildOptionsPage() {
         auto* box = new QGroupBox(caption, page);
         auto* inner = new QVBoxLayout(box);
         auto* w = new QListWidget(box);
+        ui::GiveRowsRoomForAccents(w);
         inner->addWidget(w);
         layout->addWidget(box, 1, column);
         return w;

@@ -96,6 +96,8 @@ QWidget* PersonSelectionPanel::buildChosenLists() {
     row->setContentsMargins(0, 0, 0, 0);
     cardList = new QListWidget(box);
     nameList = new QListWidget(box);
+    for (QListWidget* list : {cardList, nameList})
+        ui::GiveRowsRoomForAccents(list);
     row->addWidget(cardList, 1);
     row->addWidget(nameList, 2);
     // The two lists move together.
