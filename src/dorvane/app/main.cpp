@@ -1,4 +1,5 @@
 #include "common/FilePreparation.h"
+#include "common/QtTranslations.h"
 #include "core/AppPaths.h"
 #include "core/Settings.h"
 #include "db/FirebirdEnvironment.h"
@@ -70,6 +71,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(ui::identity::kApplicationTitle);
     QApplication::setApplicationVersion(QStringLiteral("0.1"));
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    LoadQtTurkishTexts(app);
     EnsureProgramFolders();
     try {
         db::PrepareFirebirdEnvironment(ProgramFolder());

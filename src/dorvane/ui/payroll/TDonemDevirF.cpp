@@ -86,6 +86,7 @@ TDonemDevirF::TDonemDevirF(TDmod& dm, QWidget* parent) : QDialog(parent), dm(dm)
     grid->setModel(model);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(20);
+    ui::FitColumnsToContent(grid);
     layout->addWidget(grid, 1);
     ui::AddButtonRow(this, layout, {{"Kapa&t", [this] { reject(); }}});
     resize(900, 560);

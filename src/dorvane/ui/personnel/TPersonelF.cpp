@@ -177,6 +177,7 @@ QTableView* TPersonelF::makeGrid(RowsModel* model, QWidget* parent) {
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(20);
+    ui::FitColumnsToContent(grid);
     return grid;
 }
 
@@ -248,12 +249,13 @@ QWidget* TPersonelF::buildPairsPage() {
     pairChangeButton = addButton(buttons, "&Değiştir", page);
     pairAddButton->setEnabled(false);
     pairChangeButton->setEnabled(false);
+    QPushButton* remove = addButton(buttons, "&Sil", page);
+    QPushButton* removeAll = addButton(buttons, "Tü&münü Sil", page);
     connect(pairAddButton, &QPushButton::clicked, this, [this] { addPair(); });
     connect(pairChangeButton, &QPushButton::clicked, this, [this] { changePair(); });
-    connect(addButton(buttons, "&Sil", page), &QPushButton::clicked, this,
-            [this] { deletePair(); });
-    connect(addButton(buttons, "Tü&münü Sil", page), &QPushButton::clicked, this,
-            [this] { deletePairsInRange(); });
+    connect(remove, &QPushButton::clicked, this, [this] { deletePair(); });
+    connect(removeAll, &QPushButton::clicked, this, [this] { deletePairsInRange(); });
+    pairRowButtons = {remove, removeAll};
     layout->addLayout(buttons);
     return page;
 }
@@ -514,11 +516,29 @@ void TPersonelF::showRecord() {
                                       : picture.scaled(photo->size(), Qt::KeepAspectRatio));
 }
 
+// The pair that was current stays current when it is listed again, else the first one.
 void TPersonelF::readPairs() {
+    const QModelIndex current = pairsGrid->currentIndex();
+    const QVariant sira = current.isValid() ? pairsModel->value(current.row(), "SIRA") : QVariant();
     const QString card = currentCard();
     pairsModel->setRows(card.isEmpty() ? db::Rows()
                                        : personnel::EntryExitPairs(dm, card, pairsRange->start(),
                                                                    pairsRange->end()));
+    int row = 0;
+    for (int r = 0; r < pairsModel->rowCount() && !sira.isNull(); ++r)
+        if (pairsModel->value(r, "SIRA") == sira)
+            row = r;
+    if (pairsModel->rowCount() > 0)
+        pairsGrid->selectRow(row);
+    updatePairButtons();
+}
+
+void TPersonelF::updatePairButtons() {
+    const bool any = pairsModel->rowCount() > 0;
+    for (QPushButton* b : pairRowButtons)
+        b->setEnabled(any);
+    pairAddButton->setEnabled(bool(openPairAdd));
+    pairChangeButton->setEnabled(any && bool(openPairChange));
 }
 
 void TPersonelF::readLeaves() {
@@ -526,6 +546,8 @@ void TPersonelF::readLeaves() {
     leavesModel->setRows(
         card.isEmpty() ? db::Rows()
                        : personnel::LeavesOf(dm, card, leavesRange->start(), leavesRange->end()));
+    if (leavesModel->rowCount() > 0)
+        leavesGrid->selectRow(0);
     for (QPushButton* b : leaveRowButtons)
         b->setEnabled(leavesModel->rowCount() > 0);
 }
@@ -553,6 +575,7 @@ void TPersonelF::readTimesheet() {
                                                 timesheetRange->end(),
                                                 personnel::DayFilter(dayFilter->currentIndex())));
     timesheetGrid->setModel(model);
+    ui::FitColumnsToContent(timesheetGrid);
     timesheetModel->deleteLater();
     timesheetModel = model;
 }
@@ -623,8 +646,7 @@ void TPersonelF::setPairDialogs(std::function<void(const QString&, const QString
                                 std::function<void(const db::Rows&, int)> change) {
     openPairAdd = std::move(add);
     openPairChange = std::move(change);
-    pairAddButton->setEnabled(bool(openPairAdd));
-    pairChangeButton->setEnabled(bool(openPairChange));
+    updatePairButtons();
 }
 
 void TPersonelF::addPair() {

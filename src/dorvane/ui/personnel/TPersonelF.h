@@ -73,6 +73,7 @@ private:
     void personChanged();
     void showRecord();
     void readPairs();
+    void updatePairButtons();
     void readLeaves();
     void readEarnings();
     void readTimesheet();
@@ -127,6 +128,7 @@ private:
     PeriodRange* pairsRange = nullptr;
     personnel_ui::RowsModel* pairsModel = nullptr;
     QTableView* pairsGrid = nullptr;
+    QList<QPushButton*> pairRowButtons; // "Sil", "Tümünü Sil"
     PeriodRange* leavesRange = nullptr;
     personnel_ui::RowsModel* leavesModel = nullptr;
     QTableView* leavesGrid = nullptr;

@@ -1,4 +1,5 @@
 #include "ui/reports/TPerListF.h"
+#include "ui/Controls.h"
 
 #include "ui/Messages.h"
 #include "ui/reports/TPLDuzenleF.h"
@@ -59,6 +60,7 @@ TPerListF::TPerListF(Session& session, Settings& settings, const QString& option
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
+    ui::FitColumnsToContent(grid);
     layout->addWidget(grid, 1);
 
     auto* row = new QHBoxLayout;

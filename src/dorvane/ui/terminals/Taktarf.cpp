@@ -1,4 +1,5 @@
 #include "ui/terminals/Taktarf.h"
+#include "ui/Controls.h"
 
 #include "core/AppPaths.h"
 #include "terminals/ImportSettings.h"
@@ -70,6 +71,7 @@ Taktarf::Taktarf(Session& session, Settings& settings, QWidget* parent)
     errors->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     errors->setEditTriggers(QAbstractItemView::NoEditTriggers);
     errors->verticalHeader()->hide();
+    ui::FitColumnsToContent(errors);
     progress = new QProgressBar(this);
     progress->setObjectName("ilerleme");
     progress->setValue(0);
