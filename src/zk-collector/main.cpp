@@ -1,3 +1,4 @@
+#include "common/QtTranslations.h"
 #include "zk-collector/Headless.h"
 #include "zk-collector/ui/Tfrmgiris.h"
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);
+    LoadQtTurkishTexts(*app);
     QCommandLineParser parser;
     const QCommandLineOption transferAll("transfer-all");
     const QCommandLineOption usb("usb", "", "DOSYA");
