@@ -4,6 +4,7 @@
 
 #include "../terminals/ImportFixture.h"
 #include "support/CliRun.h"
+#include "support/PrivateServerScope.h"
 
 #include <QProcess>
 
@@ -75,6 +76,7 @@ TEST(EndToEndTest, LinesWrittenByTheCollectorImportAsPairs) {
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QStringLiteral("Kapi: Aktarım Tamamlandı, 5 kayıt yazıldı\n"));
 
+    SharedTestDatabases shared;
     ImportFixture f;
     prepare(f, {"01234", "00005"});
     const CliRun imported = import(f, home.path("Hareketler.txt"));
@@ -105,6 +107,7 @@ TEST(EndToEndTest, AnImportRunningWhileTheCollectorAppendsLosesAndDoublesNothing
     home.writeDeviceList({DeviceRow(7, "A", "sim:dev0"), DeviceRow(7, "B", "sim:dev1")});
     ASSERT_EQ(collect(home).code, 0);
 
+    SharedTestDatabases shared;
     ImportFixture f;
     prepare(f, cards);
     home.writeDeviceList({DeviceRow(7, "C", "sim:dev2")});
