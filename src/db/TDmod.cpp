@@ -657,8 +657,38 @@ QString TDmod::nextRowNumber(const QString& table) {
 int TDmod::nextRowNumber(Transaction& tr, const QString& table) {
     if (!isPlainIdentifier(table))
         throw DbError(QStringLiteral("Geçersiz tablo adı: %1").arg(table));
+    if (hasRowNumberSequence(tr, table))
+        return reserveRowNumbers(tr, table, 1);
     const QVariant v = tr.scalar(QStringLiteral("Select Max(Sira) From %1").arg(table));
     return (v.isNull() ? 0 : v.toInt()) + 1;
+}
+
+bool TDmod::hasRowNumberSequence(Transaction& tr, const QString& table) {
+    return !tr.scalar("select 1 from rdb$generators where rdb$generator_name = ?",
+                      {table.toUpper() + "_SIRA"})
+                .isNull();
+}
+
+// Numbers drawn from a sequence are never handed out twice, whatever the transactions do; the
+// sequence is first moved past rows numbered without it (older data, rows typed with a number).
+int TDmod::reserveRowNumbers(Transaction& tr, const QString& table, int count) {
+    catchUpRowNumberSequence(tr, table);
+    const QString step =
+        QStringLiteral("select gen_id(%1_SIRA, cast(? as integer)) from rdb$database")
+            .arg(table.toUpper());
+    return int(tr.scalar(step, {count}).toLongLong() - count + 1);
+}
+
+void TDmod::catchUpRowNumberSequence(Transaction& tr, const QString& table) {
+    if (!isPlainIdentifier(table))
+        throw DbError(QStringLiteral("Geçersiz tablo adı: %1").arg(table));
+    const QString step =
+        QStringLiteral("select gen_id(%1_SIRA, cast(? as integer)) from rdb$database")
+            .arg(table.toUpper());
+    const QVariant largest = tr.scalar(QStringLiteral("select max(sira) from %1").arg(table));
+    const qint64 current = tr.scalar(step, {0}).toLongLong();
+    if (!largest.isNull() && largest.toLongLong() > current)
+        tr.scalar(step, {largest.toLongLong() - current});
 }
 
 } // namespace db
