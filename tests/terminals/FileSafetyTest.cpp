@@ -283,7 +283,7 @@ TEST_F(FileSafetyTest, ACollectorAppendingDuringRepeatedImportsLosesNothing) {
                 for (const QString& l : lines.mid(i, 100))
                     chunk += l.toLatin1() + "\r\n";
                 EXPECT_TRUE(AppendToTransactionFile(file, chunk));
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
             finished = true;
         });

@@ -197,7 +197,8 @@ private:
     void loadLookups();
     bool importLines(qint64 limit, bool toLimit);
     bool importGrowingFile();
-    bool cutTransactionFile(TransactionFileLock& lock, qint64 cut);
+    TransactionFileLock lockTransactionFile();
+    void cutTransactionFile(TransactionFileLock& lock);
     ImportResult stopped();
     db::Statement& statement(StatementId id);
     void openBatch();
@@ -505,35 +506,51 @@ bool Run::importLines(qint64 limit, bool toLimit) {
 
 // Imports the transaction file itself, with the lines appended while the run goes on, and cuts
 // it under its lock once what is left is small. A last piece without a line end stays.
+TransactionFileLock Run::lockTransactionFile() {
+    TransactionFileLock lock;
+    QString error;
+    if (!lock.acquire(opt.file, kFileLockWaitMs, false, &error))
+        throw std::runtime_error(error.toStdString());
+    return lock;
+}
+
+// Imports the transaction file itself, with the lines appended while the run goes on. What may
+// be read is measured under the file's lock, so that only completed appends are read; once what
+// is left is small it is imported under the lock and the file is cut. A last piece without a
+// line end stays.
 bool Run::importGrowingFile() {
     for (;;) {
-        if (!importLines(FileSizeOf(work.handle()), false))
+        const qint64 appended = FileSizeOf(lockTransactionFile().fd());
+        if (!importLines(appended, false))
             return false;
-        TransactionFileLock lock;
-        QString error;
-        if (!lock.acquire(opt.file, kFileLockWaitMs, false, &error))
-            throw std::runtime_error(error.toStdString());
+        TransactionFileLock lock = lockTransactionFile();
         const qint64 size = FileSizeOf(lock.fd());
         if (size - reader->offset() > kLockedTail)
             continue;
         if (!importLines(size, size - reader->offset() > kLongestLine))
             return false;
         commitBatch();
-        return cutTransactionFile(lock, reader->offset());
+        cutTransactionFile(lock);
+        return true;
     }
 }
 
-bool Run::cutTransactionFile(TransactionFileLock& lock, qint64 cut) {
-    QString error;
+// Cuts the part of the file the run covered, unless the file was replaced or rewritten
+// meanwhile: then its lines are not those imported, and it is left as it is.
+void Run::cutTransactionFile(TransactionFileLock& lock) {
+    const qint64 cut = checkpoint.sourceLength;
+    const auto start = HashOfFileStart(lock.fd(), cut);
+    if (!start || start->text() != checkpoint.sourceHash)
+        return;
     const auto journal = [&] {
         checkpoint.keptLength = FileSizeOf(lock.fd()) - cut;
         db::Transaction t = dm.begin();
         SaveCheckpoint(t, checkpoint);
         t.commit();
     };
+    QString error;
     if (!CutTransactionFile(lock.fd(), cut, runFile("kln"), journal, &error))
         throw std::runtime_error(error.toStdString());
-    return true;
 }
 
 ImportResult Run::run() {
@@ -580,11 +597,8 @@ ImportResult Run::run() {
         if (!importLines(FileSizeOf(work.handle()), true))
             return stopped();
         commitBatch();
-        TransactionFileLock lock;
-        QString error;
-        if (!lock.acquire(opt.file, kFileLockWaitMs, false, &error))
-            throw std::runtime_error(error.toStdString());
-        cutTransactionFile(lock, checkpoint.sourceLength);
+        TransactionFileLock lock = lockTransactionFile();
+        cutTransactionFile(lock);
     } else if (!importGrowingFile()) {
         return stopped();
     }
