@@ -2,6 +2,8 @@
 
 #include "reports/ValueFormat.h"
 
+#include <QHash>
+
 namespace reports {
 
 namespace {
@@ -15,6 +17,7 @@ struct TextPart {
 struct CompiledItem {
     const Item* item = nullptr;
     std::vector<TextPart> parts;
+    std::shared_ptr<const FontSpec> font;
 };
 
 struct CompiledBand {
@@ -121,7 +124,7 @@ private:
     }
 
     CompiledItem compileItem(const Item& item, int scope) {
-        CompiledItem ci{&item, {}};
+        CompiledItem ci{&item, {}, std::make_shared<const FontSpec>(item.font.value_or(def.font))};
         if (item.kind != ItemKind::Text)
             return ci;
         if (!item.expr.isEmpty())
@@ -256,6 +259,8 @@ private:
     }
 
     void startPage() {
+        if (!out.pages.empty())
+            out.pages.back().items.shrink_to_fit();
         out.pages.emplace_back();
         ++ctx.page;
         for (Accumulator& a : accumulators)
@@ -283,6 +288,25 @@ private:
         y = keep;
     }
 
+    static bool drawsNothing(const DrawItem& d) {
+        return d.kind == ItemKind::Text && d.text.isEmpty() && !d.hasBackground() && !d.frame.any();
+    }
+
+    // A long report repeats the same short texts (times, zeros, names of days) thousands of
+    // times: equal texts share one copy.
+    QString sharedText(QString text) {
+        constexpr qsizetype kLongestShared = 32;
+        constexpr qsizetype kMostShared = 20000;
+        if (text.size() > kLongestShared)
+            return text;
+        const auto it = sharedTexts.constFind(text);
+        if (it != sharedTexts.constEnd())
+            return *it;
+        if (sharedTexts.size() < kMostShared)
+            sharedTexts.insert(text, text);
+        return text;
+    }
+
     void printBand(const CompiledBand& cb) {
         breakPageFor(cb.band->height);
         putBand(cb);
@@ -296,11 +320,11 @@ private:
         if (band.background.isValid()) {
             DrawItem bg;
             bg.kind = ItemKind::Box;
-            bg.x = left;
-            bg.y = y;
-            bg.w = def.page.contentWidth();
-            bg.h = band.height;
-            bg.background = band.background;
+            bg.x = float(left);
+            bg.y = float(y);
+            bg.w = float(def.page.contentWidth());
+            bg.h = float(band.height);
+            bg.background = band.background.rgba();
             bg.lineWidth = 0;
             page.items.push_back(bg);
         }
@@ -308,25 +332,29 @@ private:
             const Item& item = *ci.item;
             DrawItem d;
             d.kind = item.kind;
-            d.x = left + item.x;
-            d.y = y + item.y;
-            d.w = item.w;
-            d.h = item.h;
-            d.font = item.font.value_or(def.font);
+            d.x = float(left + item.x);
+            d.y = float(y + item.y);
+            d.w = float(item.w);
+            d.h = float(item.h);
+            d.font = ci.font;
             d.align = item.align;
             d.wrap = item.wrap;
-            d.background = item.background;
+            d.background = item.background.isValid() ? item.background.rgba() : 0;
             d.frame = item.frame;
-            d.lineWidth = item.lineWidth;
+            d.lineWidth = float(item.lineWidth);
             for (const TextPart& p : ci.parts)
                 d.text += p.value ? FormatValue(p.value->evaluate(ctx), item.mask) : p.fixed;
-            page.items.push_back(d);
+            if (drawsNothing(d))
+                continue;
+            d.text = sharedText(std::move(d.text));
+            page.items.push_back(std::move(d));
         }
         y += band.height;
     }
 
     const ReportDefinition& def;
     const ReportInput& input;
+    QHash<QString, QString> sharedTexts;
     std::vector<CompiledBand> bands;
     std::vector<Group> groups;
     std::vector<QString> groupValues;
