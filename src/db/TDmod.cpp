@@ -434,6 +434,22 @@ struct Statement::Impl {
         });
     }
 
+    QVariantList execReturning(const Params& params) {
+        InputMessage in;
+        buildInput(att, tra, stmt, params, in);
+        return guarded([&](ThrowStatusWrapper* st) {
+            const unsigned count = out ? out->getCount(st) : 0;
+            if (count == 0)
+                throw DbError(QStringLiteral("Deyim bir satır döndürmüyor: %1").arg(sql));
+            std::vector<unsigned char> outBuf(out->getMessageLength(st));
+            stmt->execute(st, tra, in.meta, in.buffer.data(), out, outBuf.data());
+            QVariantList row;
+            for (unsigned i = 0; i < count; ++i)
+                row << readField(st, att, tra, out, outBuf.data(), i);
+            return row;
+        });
+    }
+
     Rows select(const Params& params) {
         InputMessage in;
         buildInput(att, tra, stmt, params, in);
@@ -469,6 +485,10 @@ Statement::~Statement() = default;
 
 int Statement::exec(const Params& params) {
     return d->exec(params);
+}
+
+QVariantList Statement::execReturning(const Params& params) {
+    return d->execReturning(params);
 }
 
 Rows Statement::select(const Params& params) {

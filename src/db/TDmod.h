@@ -49,6 +49,8 @@ public:
 
     // Runs a statement without result rows; returns the number of rows it changed.
     int exec(const Params& params = {});
+    // Runs an INSERT ... RETURNING (or EXECUTE PROCEDURE) in one round trip; its one row.
+    QVariantList execReturning(const Params& params = {});
     Rows select(const Params& params = {});
 
 private:

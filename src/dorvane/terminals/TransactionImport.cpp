@@ -252,14 +252,10 @@ const char* const kStatementSql[] = {
     "select sira,gtarih,gdakika,gsaat,ctarih,cdakika,csaat from gircik "
     "where (pkno=? and gtarih>=? and gtarih<=?) or (pkno=? and ctarih>=? and ctarih<=?)",
     // A new row takes its number from the sequence and hands it back in the same round trip.
-    "execute block (c varchar(5) = ?, d date = ?, m integer = ?, t varchar(5) = ?, "
-    "k varchar(10) = ?) returns (s integer) as begin s = gen_id(gircik_sira, 1); "
-    "insert into gircik(sira,pkno,gtarih,gdakika,gsaat,mkod) values(:s,:c,:d,:m,:t,:k); "
-    "suspend; end",
-    "execute block (c varchar(5) = ?, d date = ?, m integer = ?, t varchar(5) = ?, "
-    "k varchar(10) = ?) returns (s integer) as begin s = gen_id(gircik_sira, 1); "
-    "insert into gircik(sira,pkno,ctarih,cdakika,csaat,mkod) values(:s,:c,:d,:m,:t,:k); "
-    "suspend; end",
+    "insert into gircik(sira,pkno,gtarih,gdakika,gsaat,mkod) "
+    "values(gen_id(gircik_sira, 1),?,?,?,?,?) returning sira",
+    "insert into gircik(sira,pkno,ctarih,cdakika,csaat,mkod) "
+    "values(gen_id(gircik_sira, 1),?,?,?,?,?) returning sira",
     "update gircik set gtarih=?,gdakika=?,gsaat=? where sira=? and pkno=?",
     "update gircik set ctarih=?,cdakika=?,csaat=? where sira=? and pkno=?",
     "update gircik set bolum=? where sira=? and pkno=?",
@@ -797,9 +793,10 @@ bool Run::pairPersonLine(const Line& l, const QString& pkno, const GroupInfo* gr
     const QString text = MinutesToClockText(written);
     const QString terminal = l.fields.terminalCode.left(10);
     if (choice.row < 0) {
-        const db::Rows added = statement(entry ? InsertEntry : InsertExit)
-                                   .select({pkno, l.day, written, text, terminal});
-        state.openRow = added.value(0, 0).toInt();
+        state.openRow = statement(entry ? InsertEntry : InsertExit)
+                            .execReturning({pkno, l.day, written, text, terminal})
+                            .value(0)
+                            .toInt();
     } else {
         statement(entry ? SetEntry : SetExit).exec({l.day, written, text, choice.row, pkno});
         state.openRow = -1;
