@@ -174,11 +174,14 @@ TEST_F(FileSafetyTest, CrLfAndCrEndLinesAndALastLineWithoutEndStays) {
         const char* name;
         QByteArray bytes;
         int transferred;
+        int rejected;
         QByteArray left;
     } cases[] = {
-        {"CR only", a + "\r" + b + "\r" + c + "\r", 3, ""},
-        {"mixed", a + "\r\n" + b + "\n" + c + "\r", 3, ""},
-        {"last line without end", a + "\r\n" + b + "\r\n" + c.left(10), 2, c.left(10)},
+        {"CR only", a + "\r" + b + "\r" + c + "\r", 3, 0, ""},
+        {"mixed", a + "\r\n" + b + "\n" + c + "\r", 3, 0, ""},
+        {"last line without end", a + "\r\n" + b + "\r\n" + c.left(10), 2, 0, c.left(10)},
+        {"a last piece far longer than any line is no line in the writing",
+         a + "\r\n" + QByteArray(300000, 'x'), 1, 1, ""},
     };
     for (const auto& t : cases) {
         dm().exec("delete from gircik");
@@ -186,7 +189,7 @@ TEST_F(FileSafetyTest, CrLfAndCrEndLinesAndALastLineWithoutEndStays) {
         writeBytes(file, t.bytes);
         const ImportResult r = TransactionImport(dm()).run(options(file));
         EXPECT_EQ(r.counters.transferred, t.transferred) << t.name;
-        EXPECT_EQ(r.counters.rejected(), 0) << t.name;
+        EXPECT_EQ(r.counters.rejected(), t.rejected) << t.name;
         EXPECT_EQ(bytesOf(file), t.left) << t.name;
         EXPECT_EQ(rowCount(), t.transferred) << t.name;
     }

@@ -517,11 +517,13 @@ TransactionFileLock Run::lockTransactionFile() {
 bool Run::importGrowingFile() {
     for (;;) {
         const qint64 appended = FileSizeOf(lockTransactionFile().fd());
+        const qint64 before = reader->offset();
         if (!importLines(appended, false))
             return false;
         TransactionFileLock lock = lockTransactionFile();
         const qint64 size = FileSizeOf(lock.fd());
-        if (size - reader->offset() > kLockedTail)
+        // Without progress, what is left is one long piece without a line end.
+        if (size - reader->offset() > kLockedTail && reader->offset() != before)
             continue;
         if (!importLines(size, size - reader->offset() > kLongestLine))
             return false;
