@@ -24,6 +24,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -151,9 +152,16 @@ int reviewReport(TimesheetFixture& f) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The report is painted without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int persons = argc > 1 ? atoi(argv[1]) : 1000;
     const bool review = argc > 2 && QByteArray(argv[2]) == "review";
+    // bench/*.sh --server: the same run once more through the private server of the database.
+    std::optional<SharedTestDatabases> shared;
+    if (qEnvironmentVariableIsSet("DORVANE_BENCH_SERVER"))
+        shared.emplace();
     TimesheetFixture f;
     addData(f, persons);
     if (review) {

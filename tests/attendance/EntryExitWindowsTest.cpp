@@ -6,13 +6,17 @@
 #include "ui/attendance/Tgcduzeltf.h"
 #include "ui/attendance/Tgceklef.h"
 #include "ui/attendance/Tgiriscikisf.h"
+#include "ui/personnel/PersonnelWidgets.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +159,42 @@ TEST_F(EntryExitWindowsTest, CorrectionClearsTheExitAndRefusesBothTimesEmpty) {
     d.saveClick();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_TRUE(dm().select("select CTARIH from GIRCIK where SIRA = 1").value(0, 0).isNull());
+}
+
+// After "Değiştir" and "Kaydet" the corrected pair is current again, wherever the order moved
+// it; the card range starts empty and reads as 0.
+TEST_F(EntryExitWindowsTest, TheCorrectedPairStaysCurrentAndTheCardRangeStartsEmpty) {
+    const QDate today = QDate::currentDate();
+    dm().exec("insert into GIRCIK (SIRA, PKNO, GTARIH, GSAAT, GDAKIKA, CTARIH, CSAAT, CDAKIKA) "
+              "values (3, '00001', ?, '06:00', 360, ?, '15:00', 900)",
+              {today, today});
+    Tgiriscikisf w(session);
+    for (const char* box : {"kartBaslangic", "kartBitis"})
+        EXPECT_EQ(child<QLineEdit>(w, box)->text(), "") << box;
+    w.refillLists();
+    w.relist();
+    EXPECT_EQ(w.filter().cardFrom, 0);
+    EXPECT_EQ(w.filter().cardTo, 0);
+    auto* grid = child<QTableView>(w, "girisCikisListesi");
+    const auto* rows = dynamic_cast<const personnel_ui::RowsModel*>(grid->model());
+    const auto rowOf = [&](int sira) {
+        for (int r = 0; r < rows->rowCount(); ++r)
+            if (rows->value(r, "SIRA").toInt() == sira)
+                return r;
+        return -1;
+    };
+    const int before = rowOf(3);
+    grid->selectRow(before);
+    QTimer::singleShot(0, [] {
+        auto* d = dynamic_cast<Tgcduzeltf*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        child<QLineEdit>(*d, "girisSaati")->setText("09:00");
+        d->saveClick();
+    });
+    w.correctCurrent();
+    ASSERT_NE(rowOf(3), before); // the new time moved the pair
+    EXPECT_EQ(grid->currentIndex().row(), rowOf(3));
+    EXPECT_EQ(rows->value(grid->currentIndex().row(), "GSAAT").toString(), "09:00");
 }
 
 } // namespace

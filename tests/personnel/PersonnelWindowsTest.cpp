@@ -15,6 +15,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -188,6 +189,82 @@ TEST(PersonnelWindowsTest, BulkPayrollPrintsEveryListedPersonInListOrderAndCount
                   QString("Toplam : %1 adet bordronun yazıcıya gönderilme işlemi tamamlandı...")
                       .arg(c.sent));
     }
+}
+
+namespace {
+
+QPushButton* pageButton(QWidget& window, const QString& page, const QString& caption) {
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == page)
+                for (QPushButton* b : tabs->widget(i)->findChildren<QPushButton*>())
+                    if (b->text() == caption)
+                        return b;
+    throw std::runtime_error("no button " + caption.toStdString());
+}
+
+} // namespace
+
+// As on the leave page: a listed pair is current at once, and the row commands wait for one.
+TEST(PersonnelWindowsTest, PairsPageSelectsAPairAndDisablesRowCommandsOnAnEmptyList) {
+    PersonnelFixture f;
+    f.addPerson("1", "Ali");
+    f.addPerson("2", "Veli");
+    const QDate today = QDate::currentDate();
+    for (int sira : {1, 2})
+        f.dm().exec("insert into GIRCIK (SIRA, PKNO, GTARIH, GSAAT, GDAKIKA) values (?, '1', ?, "
+                    "?, ?)",
+                    {sira, today, sira == 1 ? "08:00" : "13:00", sira == 1 ? 480 : 780});
+    TPersonelF browser(f.session());
+    QList<int> changed;
+    browser.setPairDialogs(
+        [](const QString&, const QString&) {},
+        [&](const db::Rows& rows, int row) { changed << rows.value(row, "SIRA").toInt(); });
+    const char* const page = "Giriş ve Çıkışları";
+    const struct {
+        const char* card;
+        bool rows;
+    } cases[] = {{"1", true}, {"2", false}, {"1", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.card);
+        browser.relist(c.card);
+        for (const char* caption : {"&Değiştir", "&Sil", "Tü&münü Sil"})
+            EXPECT_EQ(pageButton(browser, page, caption)->isEnabled(), c.rows) << caption;
+        EXPECT_TRUE(pageButton(browser, page, "&Yeni Ekle")->isEnabled());
+    }
+    pageButton(browser, page, "&Değiştir")->click();
+    EXPECT_EQ(changed, QList<int>({1}));
+}
+
+// Amounts show as "#,###.00" in Turkish; typed either way they are read back.
+TEST(PersonnelWindowsTest, TheEntryFormShowsAndReadsAmountsWithThousands) {
+    PersonnelFixture f;
+    f.addPerson("1", "Ali");
+    f.dm().exec("update KIMLIK set MAAS = 30000, MSUCRET = 1234567.5 where PKNO = '1'");
+    const struct {
+        const char* typed;
+        double stored;
+    } cases[] = {
+        {"45.250,50", 45250.5}, {"45250,5", 45250.5}, {"45250.50", 45250.5}, {"1.000", 1000}};
+    for (const auto& c : cases) {
+        TPerEkDuzF form(f.session(), [](const QString&) { return QString(); });
+        form.startEdit("1");
+        auto* salary = child<QLineEdit>(form, "MAAS");
+        auto* overtime = child<QLineEdit>(form, "MSUCRET");
+        EXPECT_EQ(overtime->text(), "1.234.567,50");
+        salary->setText(c.typed);
+        for (QPushButton* b : form.findChildren<QPushButton*>())
+            if (b->text() == "K&aydet")
+                b->click();
+        EXPECT_EQ(form.result(), QDialog::Accepted) << c.typed;
+        EXPECT_DOUBLE_EQ(
+            f.dm().select("select MAAS from KIMLIK where PKNO = '1'").value(0, 0).toDouble(),
+            c.stored)
+            << c.typed;
+    }
+    TPerEkDuzF form(f.session(), [](const QString&) { return QString(); });
+    form.startEdit("1");
+    EXPECT_EQ(child<QLineEdit>(form, "MAAS")->text(), "1.000,00");
 }
 
 int main(int argc, char** argv) {

@@ -10,8 +10,11 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -159,6 +162,109 @@ TEST(PreviewWindowTest, ButtonsZoomPagesSaveAndPrint) {
     EXPECT_TRUE(preview.print());
     if (HavePdfText())
         EXPECT_TRUE(PdfText(out.file("printed.pdf")).contains("120"));
+}
+
+namespace {
+
+// Paint, resize and layout passes of the widgets it watches.
+class PassCounter : public QObject {
+public:
+    int passes = 0;
+    QString last; // the class and event of the last pass
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint || e->type() == QEvent::Resize ||
+            e->type() == QEvent::LayoutRequest) {
+            ++passes;
+            last = QString("%1 %2").arg(o->metaObject()->className()).arg(int(e->type()));
+        }
+        return false;
+    }
+};
+
+void processEventsFor(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Numbers 1 to 120 on A4 pages of the given orientation.
+void prepareNumbers(TRPreviewF& preview, bool landscape) {
+    ReportInput in;
+    in.rows.columns = {"N"};
+    for (int i = 1; i <= 120; ++i)
+        in.rows.data.push_back({i});
+    ReportDefinition def;
+    def.page.widthMm = landscape ? 297 : 210;
+    def.page.heightMm = landscape ? 420 : 297;
+    def.page.landscape = landscape;
+    def.addBand(BandKind::Detail, 20).items.push_back(FieldItem(0, 0, 100, 20, "N"));
+    preview.setData(in);
+    preview.setDefinition(def);
+    preview.prepare();
+}
+
+} // namespace
+
+// Heights around the one at which the page fitted to the width starts to need a vertical
+// scroll bar: a fit that follows the bar would change the width again and never settle.
+TEST(PreviewWindowTest, FittedZoomSettlesAndTheWindowGoesIdle) {
+    QTemporaryDir dir;
+    Settings settings(dir.filePath("Settings.ini"));
+    for (const TRPreviewF::ZoomMode mode :
+         {TRPreviewF::ZoomMode::FitWidth, TRPreviewF::ZoomMode::FitPage})
+        for (const int width : {700, 1200})
+            for (int height = width * 1414 / 1000 - 60; height <= width * 1414 / 1000 + 100;
+                 height += 10) {
+                TRPreviewF preview(settings);
+                prepareNumbers(preview, false);
+                preview.setZoom(mode);
+                preview.resize(width, height);
+                PassCounter counter;
+                for (QWidget* w : preview.findChildren<QWidget*>())
+                    w->installEventFilter(&counter);
+                preview.show();
+                // Settled: a tenth of a second without a pass, within two seconds.
+                for (int round = 0; round < 20; ++round) {
+                    counter.passes = 0;
+                    processEventsFor(100);
+                    if (counter.passes == 0)
+                        break;
+                }
+                EXPECT_EQ(counter.passes, 0)
+                    << width << "x" << height << " " << counter.last.toStdString();
+                preview.action("Kapat")->trigger();
+                EXPECT_FALSE(preview.isVisible()) << width << "x" << height;
+            }
+}
+
+TEST(PreviewWindowTest, OpensReadableOrAtTheZoomLastChosen) {
+    QTemporaryDir dir;
+    Settings settings(dir.filePath("Settings.ini"));
+    const auto opened = [&](bool landscape) {
+        auto preview = std::make_unique<TRPreviewF>(settings);
+        prepareNumbers(*preview, landscape);
+        preview->resize(1000, 760);
+        preview->show();
+        processEventsFor(50);
+        return preview;
+    };
+    // A portrait A4 page fills the width; an A3 landscape page would shrink its text below
+    // the readable size and is shown at 100 % instead.
+    EXPECT_EQ(opened(false)->zoomMode(), TRPreviewF::ZoomMode::FitWidth);
+    EXPECT_GT(opened(false)->zoomPercent(), 100);
+    EXPECT_EQ(opened(true)->zoomPercent(), 100);
+    opened(true)->action("Ekrana Sığdır")->trigger();
+    EXPECT_EQ(opened(true)->zoomMode(), TRPreviewF::ZoomMode::FitPage);
+    EXPECT_LT(opened(true)->zoomPercent(), 100);
+    {
+        auto preview = opened(false);
+        preview->action("Gerçek Boyut")->trigger();
+        preview->action("Küçült")->trigger();
+    }
+    EXPECT_EQ(opened(false)->zoomPercent(), 95);
+    opened(false)->action("Normal Boyut")->trigger();
+    EXPECT_EQ(opened(true)->zoomPercent(), 100);
 }
 
 TEST(PreviewWindowTest, MailCommandCarriesItsOwnTokenAndTheFile) {

@@ -1,6 +1,8 @@
 #include "common/FilePreparation.h"
+#include "common/QtTranslations.h"
 #include "core/AppPaths.h"
 #include "core/Settings.h"
+#include "db/FirebirdEnvironment.h"
 #include "db/TDmod.h"
 #include "ui/Controls.h"
 #include "ui/Identity.h"
@@ -69,7 +71,14 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(ui::identity::kApplicationTitle);
     QApplication::setApplicationVersion(QStringLiteral("0.1"));
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    LoadQtTurkishTexts(app);
     EnsureProgramFolders();
+    try {
+        db::PrepareFirebirdEnvironment(ProgramFolder());
+    } catch (const db::DbError& e) {
+        ui::ShowError(nullptr, "Uyarı", e.text);
+        return 1;
+    }
 
     QSplashScreen splash(ui::ProductPicture(QSize(520, 260), ui::identity::kProductLine));
     splash.showMessage("Yükleniyor Lütfen Bekleyiniz...", Qt::AlignBottom | Qt::AlignHCenter,

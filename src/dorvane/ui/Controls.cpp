@@ -2,13 +2,19 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QSet>
+#include <QStyledItemDelegate>
+#include <QTableView>
 
 namespace ui {
 
@@ -24,7 +30,118 @@ public:
     }
 };
 
+// Widest a fitted column gets; longer texts are elided and the user can widen the column.
+constexpr int kWidestFittedColumn = 360;
+// Rows measured for a column's width beyond those on screen.
+constexpr int kMeasuredRows = 300;
+
+// Two pixels above and below the font's line.
+class RoomyRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(qMax(size.height(), option.fontMetrics.height() + 4));
+        return size;
+    }
+};
+
+class ColumnFitter : public QObject {
+public:
+    static constexpr const char* kName = "columnFitter";
+
+    // A child of the header, so that it goes before the grid's own model, which a dying
+    // QTableWidget still resets.
+    explicit ColumnFitter(QTableView* grid) : QObject(grid->horizontalHeader()), grid(grid) {
+        setObjectName(kName);
+        grid->setWordWrap(false);
+        grid->horizontalHeader()->setResizeContentsPrecision(kMeasuredRows);
+        // Only a drag or a double click on a section edge counts: the header also resizes a
+        // stretched last section by itself whenever the grid changes size.
+        grid->horizontalHeader()->viewport()->installEventFilter(this);
+        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+            if (!fitting && mouseOnHeader)
+                resizedByUser.insert(column);
+        });
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonDblClick)
+            mouseOnHeader = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            mouseOnHeader = false;
+        return false;
+    }
+
+    void follow(QAbstractItemModel* newModel) {
+        if (model == newModel)
+            return;
+        if (model)
+            disconnect(model, nullptr, this, nullptr);
+        model = newModel;
+        if (!model)
+            return;
+        connect(model, &QAbstractItemModel::modelReset, this, &ColumnFitter::fit);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &ColumnFitter::fit);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFitter::fit);
+        connect(model, &QAbstractItemModel::columnsInserted, this, &ColumnFitter::fit);
+        // Cells set one by one are fitted once, after the last of them.
+        connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFitter::fitLater);
+    }
+
+    void fit() {
+        fitPending = false;
+        if (!model)
+            return;
+        fitting = true;
+        QHeaderView* header = grid->horizontalHeader();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (resizedByUser.contains(c) || grid->isColumnHidden(c) ||
+                header->sectionResizeMode(c) != QHeaderView::Interactive)
+                continue;
+            const int wanted = qMax(contentWidth(c), header->sectionSizeHint(c));
+            grid->setColumnWidth(c, qBound(header->minimumSectionSize(), wanted,
+                                           qMax(kWidestFittedColumn, header->sectionSizeHint(c))));
+        }
+        fitting = false;
+    }
+
+private:
+    // The grid's measure of the widest cell, which QTableView keeps to itself.
+    int contentWidth(int column) const {
+        return static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(column);
+    }
+
+    void fitLater() {
+        if (fitPending)
+            return;
+        fitPending = true;
+        QMetaObject::invokeMethod(this, &ColumnFitter::fit, Qt::QueuedConnection);
+    }
+
+    QTableView* grid;
+    QPointer<QAbstractItemModel> model;
+    QSet<int> resizedByUser;
+    bool fitting = false;
+    bool fitPending = false;
+    bool mouseOnHeader = false;
+};
+
 } // namespace
+
+void GiveRowsRoomForAccents(QAbstractItemView* list) {
+    list->setItemDelegate(new RoomyRowDelegate(list));
+}
+
+void FitColumnsToContent(QTableView* grid) {
+    auto* fitter = dynamic_cast<ColumnFitter*>(grid->horizontalHeader()->findChild<QObject*>(
+        ColumnFitter::kName, Qt::FindDirectChildrenOnly));
+    if (!fitter)
+        fitter = new ColumnFitter(grid);
+    fitter->follow(grid->model());
+    fitter->fit();
+}
 
 QDateEdit* DateBox(QWidget* parent, const QDate& date, const char* objectName) {
     auto* box = new QDateEdit(date, parent);
@@ -33,6 +150,11 @@ QDateEdit* DateBox(QWidget* parent, const QDate& date, const char* objectName) {
     box->setDisplayFormat("dd.MM.yyyy");
     box->setCalendarPopup(true);
     return box;
+}
+
+void MakeNamesReadable(QComboBox* list) {
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    list->setMinimumContentsLength(16);
 }
 
 QList<QPushButton*> AddButtonRow(QWidget* parent, QBoxLayout* layout,

@@ -8,7 +8,9 @@
 
 #include <functional>
 
+class QAbstractItemView;
 class QBoxLayout;
+class QComboBox;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
@@ -16,6 +18,7 @@ class QWidget;
 class QPixmap;
 class QSize;
 class QString;
+class QTableView;
 
 namespace ui {
 
@@ -43,6 +46,18 @@ struct ButtonAction {
 };
 QList<QPushButton*> AddButtonRow(QWidget* parent, QBoxLayout* layout,
                                  const QList<ButtonAction>& buttons);
+
+// A list of names wide enough for its longest name, and never narrower than a usual one.
+void MakeNamesReadable(QComboBox* list);
+
+// List rows tall enough for the dots and hooks of Turkish letters (İ, Ö, Ç, Ş) above and below
+// the line, which rows as tall as the font's line cut off.
+void GiveRowsRoomForAccents(QAbstractItemView* list);
+
+// Grid columns as wide as their captions and contents, one line per row: fitted now and
+// whenever the rows change, except the columns the user has resized, which keep their width.
+// Called again after the grid gets another model, it follows the new one.
+void FitColumnsToContent(QTableView* grid);
 
 // The product picture of the splash and the main window, drawn rather than loaded.
 QPixmap ProductPicture(const QSize& size, const QString& subtitle);

@@ -114,6 +114,7 @@ void TUserF::buildControls() {
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->verticalHeader()->hide();
     list->horizontalHeader()->setStretchLastSection(true);
+    ui::FitColumnsToContent(list);
     list->setMinimumWidth(380);
 
     selectAllButton = button("selectAllButton", "Tümünü Seç");

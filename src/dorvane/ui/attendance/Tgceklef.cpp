@@ -149,7 +149,12 @@ QWidget* Tgceklef::buildPersons() {
     auto* filters = new QWidget(box);
     auto* filterGrid = new QGridLayout(filters);
     lists.create(session.database(), filters, filterGrid, 0,
-                 {"Grup", "Bölüm", "Durum", "Servis", "Görev", "Firma"});
+                 std::array<personnel_ui::ShownCodeList, 6>{{{CodeList::Group, "Grup"},
+                                                             {CodeList::Department, "Bölüm"},
+                                                             {CodeList::Service, "Servis"},
+                                                             {CodeList::Status, "Durum"},
+                                                             {CodeList::Duty, "Görev"},
+                                                             {CodeList::Company, "Firma"}}});
     filterGrid->setRowStretch(6, 1);
     for (personnel_ui::CodeListBox* list : lists.boxes)
         connect(list, &QComboBox::currentIndexChanged, this,
@@ -164,6 +169,7 @@ QWidget* Tgceklef::buildPersons() {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
+    ui::FitColumnsToContent(grid);
     connect(grid, &QTableView::doubleClicked, this, [this] { addCurrent(); });
     layout->addWidget(grid, 1);
 
@@ -184,6 +190,8 @@ QWidget* Tgceklef::buildPersons() {
     cardList->setMaximumWidth(80);
     nameList = new QListWidget(box);
     nameList->setObjectName("secilenAdlar");
+    for (QListWidget* list : {cardList, nameList})
+        ui::GiveRowsRoomForAccents(list);
     // The two lists move together.
     connect(cardList, &QListWidget::currentRowChanged, nameList,
             [this](int row) { nameList->setCurrentRow(row); });

@@ -115,6 +115,7 @@ Tgiriscikisf::Tgiriscikisf(Session& session, QWidget* parent)
     grid->verticalHeader()->setDefaultSectionSize(22);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ui::FitColumnsToContent(grid);
 
     auto* pages = new QTabWidget(this);
     pages->addTab(buildParametersPage(), "Giriş Çıkış Paremetreleri");
@@ -153,12 +154,10 @@ QWidget* Tgiriscikisf::buildParametersPage() {
     nameBox->setObjectName("adi");
     nameBox->setMaxLength(15);
     nameBox->setValidator(ui::NoDoubleQuote(nameBox));
-    cardFrom = personnel_ui::MakeCardRangeInput(page);
+    cardFrom = personnel_ui::MakeCardNumberBox(page);
     cardFrom->setObjectName("kartBaslangic");
-    cardTo = personnel_ui::MakeCardRangeInput(page);
+    cardTo = personnel_ui::MakeCardNumberBox(page);
     cardTo->setObjectName("kartBitis");
-    for (QLineEdit* card : {cardFrom, cardTo})
-        card->setMaximumWidth(70);
     pressChoice = new QComboBox(page);
     pressChoice->setObjectName("kartBasma");
     for (const char* c : kPressChoices)
@@ -212,6 +211,7 @@ QWidget* Tgiriscikisf::buildFilterPage() {
     for (int i = 0; i < 6; ++i) {
         codeLists[size_t(i)] = new QComboBox(page);
         codeLists[size_t(i)]->setObjectName(kCodeLists[i].first);
+        ui::MakeNamesReadable(codeLists[size_t(i)]);
         g->addWidget(new QLabel(kCodeLists[i].first, page), i % 3, (i / 3) * 2);
         g->addWidget(codeLists[size_t(i)], i % 3, (i / 3) * 2 + 1);
     }
@@ -314,12 +314,19 @@ EntryExitFilter Tgiriscikisf::filter() const {
     return f;
 }
 
+// The current pair stays current wherever the new order puts it; when it is gone, the row at
+// its place becomes current.
 void Tgiriscikisf::relist() {
     const int row = grid->currentIndex().row();
+    const QString card = row < 0 ? QString() : model->value(row, "PKNO").toString();
+    const QVariant sira = row < 0 ? QVariant() : model->value(row, "SIRA");
     model->setRows(ListEntryExits(dm, filter()));
-    grid->resizeColumnsToContents();
-    if (model->rowCount() > 0)
-        grid->selectRow(std::clamp(row, 0, model->rowCount() - 1));
+    int next = std::min(std::max(row, 0), model->rowCount() - 1);
+    for (int r = 0; r < model->rowCount() && !sira.isNull(); ++r)
+        if (model->value(r, "SIRA") == sira && model->value(r, "PKNO").toString() == card)
+            next = r;
+    if (next >= 0)
+        grid->selectRow(next);
     listedLabel->setText(" Listelenen Kayıt Sayısı : " + QString::number(model->rowCount()));
     totalLabel->setText(" Toplam Kayıt Sayısı : " + QString::number(CountAllEntryExits(dm)));
     updateCommands();
@@ -394,7 +401,7 @@ void Tgiriscikisf::correctCurrent() {
     ui::Guarded(this, [&] {
         Tgcduzeltf dialog(session, model->rows(), row, this);
         if (dialog.exec() == QDialog::Accepted)
-            relist(); // keeps the current row
+            relist(); // keeps the corrected pair current
     });
 }
 

@@ -172,6 +172,7 @@ QWidget* TAvansGirisF::buildPersonPage() {
     persons->setModel(personRows);
     persons->setItemDelegateForColumn(kAmountColumn, new AmountDelegate(persons));
     persons->verticalHeader()->hide();
+    ui::FitColumnsToContent(persons);
     layout->addWidget(persons, 1);
 
     auto* inputs = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -87,7 +89,7 @@ TGenelBordroAF::TGenelBordroAF(TDmod& dm, Settings& settings, QWidget* parent)
                       {"&Yazdır", guarded([this] { print(); })},
                       {"A&ktar", guarded([this] {
                            const QString file = QFileDialog::getSaveFileName(
-                               this, "A&ktar", "GenelBordro.xlsx", "Excel (*.xlsx)");
+                               this, "Aktar", "GenelBordro.xlsx", "Excel (*.xlsx)");
                            if (!file.isEmpty())
                                exportTo(file);
                        })},
@@ -136,6 +138,7 @@ QWidget* TGenelBordroAF::buildOptionsPage() {
         auto* box = new QGroupBox(caption, page);
         auto* inner = new QVBoxLayout(box);
         auto* w = new QListWidget(box);
+        ui::GiveRowsRoomForAccents(w);
         inner->addWidget(w);
         layout->addWidget(box, 1, column);
         return w;
@@ -146,9 +149,11 @@ QWidget* TGenelBordroAF::buildOptionsPage() {
     grid = new QTableWidget(0, 4, page);
     grid->setHorizontalHeaderLabels({"Bordro Alanları", "Gn", "St", "Üct"});
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grid->verticalHeader()->hide();
+    ui::FitColumnsToContent(grid);
     connect(grid, &QTableWidget::cellClicked, this, [this](int r, int c) { toggleCell(r, c); });
     layout->addWidget(grid, 0, 3, 2, 1);
+    layout->setColumnStretch(3, 1);
     return page;
 }
 
@@ -160,9 +165,11 @@ QWidget* TGenelBordroAF::buildPaperPage() {
         widths->addRow(caption, widthBoxes[caption] = spin(page, 999));
     row->addLayout(widths);
     auto* form = new QFormLayout;
-    landscape = new QCheckBox("Kağıdı Yatay Çevir", page);
+    portrait = new QRadioButton("Kağıdı Dikey Çavir", page);
+    landscape = new QRadioButton("Kağıdı Yatay Çevir", page);
     rowLines = new QCheckBox("Satır Çizgileri", page);
     columnLines = new QCheckBox("Kolon Çizgileri", page);
+    form->addRow(portrait);
     form->addRow(landscape);
     form->addRow(rowLines);
     form->addRow(columnLines);
@@ -193,6 +200,7 @@ void TGenelBordroAF::loadSettings() {
     for (const auto& [caption, member] : kWidths)
         widthBoxes[caption]->setValue(values.widths.*member);
     landscape->setChecked(values.landscape);
+    portrait->setChecked(!values.landscape);
     rowLines->setChecked(values.rowLines);
     columnLines->setChecked(values.columnLines);
     fontSize->setValue(values.detailFontSize);
@@ -292,22 +300,34 @@ void TGenelBordroAF::print() {
     run(false);
 }
 
+// The small always-on-top window names the step under way: headings, records, showing.
 void TGenelBordroAF::exportTo(const QString& file) {
     readControls();
     const db::Rows rows = GeneralPayrollRows(dm, filters->filter(), department->isChecked());
-    QProgressDialog progress("Aktarılan Toplam Kayıt :0/" + QString::number(rows.size()), {}, 0,
-                             std::max(rows.size(), 1), this);
-    progress.setWindowTitle("Bilgiler Excel'e Aktarılıyor...");
+    const auto countText = [&rows](int done) {
+        return QString("Aktarılan Toplam Kayıt :%1/%2").arg(done).arg(rows.size());
+    };
+    QProgressDialog progress(countText(0), {}, 0, std::max(rows.size(), 1), this);
+    progress.setWindowTitle("Rapor Başlıkları Hazırlanıyor...");
     progress.setWindowFlag(Qt::WindowStaysOnTopHint);
+    progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(0);
+    progress.show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     WorkbookObserver observer;
-    observer.recordWritten = [&progress](int done, int total) {
-        progress.setLabelText(QString("Aktarılan Toplam Kayıt :%1/%2").arg(done).arg(total));
+    observer.recordWritten = [&](int done, int) {
+        if (done == 1)
+            progress.setWindowTitle("Bilgiler Excel'e Aktarılıyor...");
+        progress.setLabelText(countText(done));
         progress.setValue(done);
     };
     WritePayrollWorkbook(file, values.caption, layout(), rows, values.detailFontSize, observer);
+    progress.setWindowTitle("Gösterilmek İçin Hazırlanıyor...");
     progress.close();
-    QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
+        ui::ShowInformation(this, "Bilgi",
+                            countText(rows.size()) + "\n\"" + file +
+                                "\" dosyası hazırlandı; açacak bir program bulunamadı.");
 }
 
 void TGenelBordroAF::saveSettings() {

@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
+class QRadioButton;
 class QSpinBox;
 class QTableWidget;
 
@@ -46,7 +47,7 @@ private:
 
     TDmod& dm;
     Settings& settings;
-    Settings options;
+    QString options; // Data/Options.ini
     payroll::GeneralPayrollOptions values;
     payroll::PayrollCatalogue catalogue;
     payroll::SpecialReports special;
@@ -64,7 +65,8 @@ private:
     QSpinBox* leftMargin = nullptr;
     QSpinBox* rightMargin = nullptr;
     QComboBox* paper = nullptr;
-    QCheckBox* landscape = nullptr;
+    QRadioButton* portrait = nullptr;
+    QRadioButton* landscape = nullptr;
     QCheckBox* rowLines = nullptr;
     QCheckBox* columnLines = nullptr;
     QLineEdit* title = nullptr;

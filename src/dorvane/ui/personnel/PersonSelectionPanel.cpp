@@ -1,4 +1,5 @@
 #include "ui/personnel/PersonSelectionPanel.h"
+#include "ui/Controls.h"
 
 #include "ui/Messages.h"
 
@@ -30,6 +31,7 @@ PersonSelectionPanel::PersonSelectionPanel(TDmod& dm, Restriction restriction, Q
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
+    ui::FitColumnsToContent(grid);
     layout->addWidget(grid, 1);
     connect(grid, &QTableView::doubleClicked, this, [this] { addCurrent(); });
 
@@ -94,6 +96,8 @@ QWidget* PersonSelectionPanel::buildChosenLists() {
     row->setContentsMargins(0, 0, 0, 0);
     cardList = new QListWidget(box);
     nameList = new QListWidget(box);
+    for (QListWidget* list : {cardList, nameList})
+        ui::GiveRowsRoomForAccents(list);
     row->addWidget(cardList, 1);
     row->addWidget(nameList, 2);
     // The two lists move together.

@@ -1,5 +1,6 @@
 #include "ui/personnel/PersonnelWidgets.h"
 
+#include "ui/Controls.h"
 #include "ui/personnel/TPerSecF.h"
 
 #include <QBrush>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 namespace personnel_ui {
@@ -64,8 +66,18 @@ QString MoneyText(const QVariant& value) {
     return QLocale(QLocale::Turkish).toString(value.toDouble(), 'f', 2);
 }
 
+double MoneyValue(const QString& text) {
+    QString t = text.trimmed();
+    static const QRegularExpression thousands("^[0-9]{1,3}(\\.[0-9]{3})+$");
+    if (t.contains(',') || thousands.match(t).hasMatch())
+        t = t.remove('.').replace(',', '.');
+    return QLocale::c().toDouble(t);
+}
+
 CodeListBox::CodeListBox(TDmod& dm, personnel::CodeList list, QWidget* parent)
-    : QComboBox(parent), dm(dm), list(list) {}
+    : QComboBox(parent), dm(dm), list(list) {
+    ui::MakeNamesReadable(this);
+}
 
 void CodeListBox::reload() {
     const QString chosen = currentText();
@@ -91,12 +103,21 @@ void CodeListBox::keyPressEvent(QKeyEvent* event) {
 
 void CodeListBoxes::create(TDmod& dm, QWidget* parent, QGridLayout* grid, int firstRow,
                            const std::array<QString, 6>& captions, bool load) {
-    for (int i = 0; i < 6; ++i) {
-        boxes[i] = new CodeListBox(dm, personnel::CodeList(i), parent);
+    std::array<ShownCodeList, 6> shown;
+    for (int i = 0; i < 6; ++i)
+        shown[i] = {personnel::CodeList(i), captions[i]};
+    create(dm, parent, grid, firstRow, shown, load);
+}
+
+void CodeListBoxes::create(TDmod& dm, QWidget* parent, QGridLayout* grid, int firstRow,
+                           const std::array<ShownCodeList, 6>& shown, bool load) {
+    for (int row = 0; row < 6; ++row) {
+        CodeListBox*& box = boxes[size_t(shown[row].list)];
+        box = new CodeListBox(dm, shown[row].list, parent);
         if (load)
-            boxes[i]->reload();
-        grid->addWidget(new QLabel(captions[i], parent), firstRow + i, 0);
-        grid->addWidget(boxes[i], firstRow + i, 1);
+            box->reload();
+        grid->addWidget(new QLabel(shown[row].caption, parent), firstRow + row, 0);
+        grid->addWidget(box, firstRow + row, 1);
     }
 }
 
@@ -112,10 +133,27 @@ void CodeListBoxes::clear() {
         b->setCurrentIndex(0);
 }
 
+namespace {
+
+void fitFiveDigits(QLineEdit* box) {
+    box->setMaximumWidth(box->fontMetrics().horizontalAdvance("0000000") + 16);
+}
+
+} // namespace
+
 QLineEdit* MakeCardRangeInput(QWidget* parent) {
     auto* input = new QLineEdit(parent);
     input->setInputMask("99999;0");
+    fitFiveDigits(input);
     return input;
+}
+
+QLineEdit* MakeCardNumberBox(QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setMaxLength(5);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,5}"), box));
+    fitFiveDigits(box);
+    return box;
 }
 
 QWidget* WithCardPicker(TDmod& dm, QLineEdit* input, QWidget* parent) {
@@ -126,6 +164,7 @@ QWidget* WithCardPicker(TDmod& dm, QLineEdit* input, QWidget* parent) {
     auto* pick = new QToolButton(box);
     pick->setText("...");
     row->addWidget(pick);
+    row->addStretch();
     QObject::connect(pick, &QToolButton::clicked, box, [&dm, input, box] {
         const QString card = TPerSecF::pickCard(dm, box);
         if (!card.isEmpty())

@@ -47,6 +47,8 @@ private:
 
 QString DisplayText(const QVariant& value);
 QString MoneyText(const QVariant& value); // "#,###.00", blank for null
+// An amount typed or shown as "30.000,00"; a plain "30000.50" is read too. 0 when unreadable.
+double MoneyValue(const QString& text);
 
 // A list of the names of one code table with an empty first item (filled by reload());
 // Backspace, Space and Delete clear the choice.
@@ -66,12 +68,22 @@ private:
     personnel::CodeList list;
 };
 
-// The six code lists in the order group, department, status, service, duty, company, laid
-// out with their captions; filled at once unless load is false.
+// One of the six code lists as a window shows it.
+struct ShownCodeList {
+    personnel::CodeList list;
+    QString caption;
+};
+
+// The six code lists, kept in the order group, department, status, service, duty, company and
+// laid out one under the other with their captions; filled at once unless load is false.
 struct CodeListBoxes {
     std::array<CodeListBox*, 6> boxes{};
+    // Captions in the kept order; shown in that order too.
     void create(TDmod& dm, QWidget* parent, QGridLayout* grid, int firstRow,
                 const std::array<QString, 6>& captions, bool load = true);
+    // Shown in the order given.
+    void create(TDmod& dm, QWidget* parent, QGridLayout* grid, int firstRow,
+                const std::array<ShownCodeList, 6>& shown, bool load = true);
     std::array<QString, 6> names() const;
     void clear();
 };
@@ -79,6 +91,8 @@ struct CodeListBoxes {
 // A card input of five digits with "0" for blanks: empty reads "00000". The button beside it
 // opens the card picker.
 QLineEdit* MakeCardRangeInput(QWidget* parent);
+// A card input of at most five digits that starts empty.
+QLineEdit* MakeCardNumberBox(QWidget* parent);
 QWidget* WithCardPicker(TDmod& dm, QLineEdit* input, QWidget* parent);
 
 } // namespace personnel_ui

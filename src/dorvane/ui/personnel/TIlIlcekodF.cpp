@@ -1,4 +1,5 @@
 #include "ui/personnel/TIlIlcekodF.h"
+#include "ui/Controls.h"
 
 #include "ui/Messages.h"
 #include "ui/personnel/PersonnelWidgets.h"
@@ -30,6 +31,7 @@ TIlIlcekodF::TIlIlcekodF(TDmod& dm, Scope scope, const QString& province, QWidge
     grid->setModel(model);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->verticalHeader()->hide();
+    ui::FitColumnsToContent(grid);
     layout->addWidget(grid);
     auto* ok = new QPushButton("&Tamam", this);
     layout->addWidget(ok);

@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleValidator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -28,9 +27,8 @@ namespace {
 
 enum class Kind { Card, Text, Name, Code, Date, OptionalDate, Money, Count, Choice, Mask, Place };
 
-QString moneyText(const QVariant& v) {
-    return v.isNull() ? QString() : QLocale::c().toString(v.toDouble(), 'f', 2);
-}
+// Marks the inputs that hold amounts.
+const char* const kMoneyProperty = "money";
 
 } // namespace
 
@@ -198,9 +196,10 @@ QWidget* TPerEkDuzF::addInput(const Input& in, QWidget* page) {
     }
     case Kind::Money: {
         auto* e = new QLineEdit(page);
-        auto* v = new QDoubleValidator(0, 1e12, 2, e);
-        v->setLocale(QLocale::c());
-        e->setValidator(v);
+        e->setProperty(kMoneyProperty, true);
+        e->setAlignment(Qt::AlignRight);
+        e->setValidator(
+            new QRegularExpressionValidator(QRegularExpression("[0-9]{0,12}([.,][0-9]*)*"), e));
         e->setReadOnly(in.column == "NSUCRET");
         if (in.column == "MAAS")
             connect(e, &QLineEdit::editingFinished, this, [this] { deriveHourlyWage(); });
@@ -302,7 +301,8 @@ void TPerEkDuzF::showRecord(const PersonValues& p) {
                 date->setEnabled(v.toDate().isValid());
             }
         } else if (auto* line = qobject_cast<QLineEdit*>(it.value())) {
-            line->setText(v.typeId() == QMetaType::Double ? moneyText(v) : v.toString());
+            line->setText(line->property(kMoneyProperty).toBool() ? personnel_ui::MoneyText(v)
+                                                                  : v.toString());
         }
     }
 }
@@ -322,8 +322,8 @@ PersonValues TPerEkDuzF::readInputs() {
             p[column] = (!tick || tick->isChecked()) ? QVariant(date->date()) : QVariant();
         } else if (auto* line = qobject_cast<QLineEdit*>(it.value())) {
             const QString text = line->text();
-            const bool money = qobject_cast<const QDoubleValidator*>(line->validator());
-            p[column] = money ? QVariant(QLocale::c().toDouble(text)) : QVariant(text);
+            const bool money = line->property(kMoneyProperty).toBool();
+            p[column] = money ? QVariant(personnel_ui::MoneyValue(text)) : QVariant(text);
         }
     }
     return p;
@@ -332,11 +332,11 @@ PersonValues TPerEkDuzF::readInputs() {
 void TPerEkDuzF::deriveHourlyWage() {
     ui::Guarded(this, [this] {
         const double salary =
-            QLocale::c().toDouble(qobject_cast<QLineEdit*>(inputs["MAAS"])->text());
+            personnel_ui::MoneyValue(qobject_cast<QLineEdit*>(inputs["MAAS"])->text());
         const auto* group = dynamic_cast<personnel_ui::CodeListBox*>(inputs["GRUP"]);
         const auto wage = personnel::DerivedHourlyWage(session.database(), salary, group->name());
         if (wage)
-            qobject_cast<QLineEdit*>(inputs["NSUCRET"])->setText(moneyText(*wage));
+            qobject_cast<QLineEdit*>(inputs["NSUCRET"])->setText(personnel_ui::MoneyText(*wage));
     });
 }
 

@@ -1,4 +1,5 @@
 #include "ui/personnel/TPerSecF.h"
+#include "ui/Controls.h"
 
 #include "personnel/PersonFilter.h"
 #include "ui/Messages.h"
@@ -48,6 +49,7 @@ TPerSecF::TPerSecF(TDmod& dm, QWidget* parent) : QDialog(parent), dm(dm) {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
+    ui::FitColumnsToContent(grid);
     layout->addWidget(grid);
 
     auto* buttons = new QHBoxLayout;

@@ -7,6 +7,7 @@
 #include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/payroll/EarningsPageButtons.h"
+#include "ui/payroll/PaymentsPage.h"
 #include "ui/personnel/TFilitreF.h"
 #include "ui/personnel/TIzinDuzeltF.h"
 #include "ui/personnel/TIzinEkleF.h"
@@ -176,6 +177,7 @@ QTableView* TPersonelF::makeGrid(RowsModel* model, QWidget* parent) {
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(20);
+    ui::FitColumnsToContent(grid);
     return grid;
 }
 
@@ -247,12 +249,13 @@ QWidget* TPersonelF::buildPairsPage() {
     pairChangeButton = addButton(buttons, "&Değiştir", page);
     pairAddButton->setEnabled(false);
     pairChangeButton->setEnabled(false);
+    QPushButton* remove = addButton(buttons, "&Sil", page);
+    QPushButton* removeAll = addButton(buttons, "Tü&münü Sil", page);
     connect(pairAddButton, &QPushButton::clicked, this, [this] { addPair(); });
     connect(pairChangeButton, &QPushButton::clicked, this, [this] { changePair(); });
-    connect(addButton(buttons, "&Sil", page), &QPushButton::clicked, this,
-            [this] { deletePair(); });
-    connect(addButton(buttons, "Tü&münü Sil", page), &QPushButton::clicked, this,
-            [this] { deletePairsInRange(); });
+    connect(remove, &QPushButton::clicked, this, [this] { deletePair(); });
+    connect(removeAll, &QPushButton::clicked, this, [this] { deletePairsInRange(); });
+    pairRowButtons = {remove, removeAll};
     layout->addLayout(buttons);
     return page;
 }
@@ -327,26 +330,14 @@ QWidget* TPersonelF::buildTimesheetPage() {
 }
 
 QWidget* TPersonelF::buildPaymentsPage() {
-    auto* page = new QWidget(this);
-    auto* layout = new QVBoxLayout(page);
-    paymentsRange =
-        new PeriodRange([this] { ui::Guarded(this, [this] { readPayments(); }); }, page);
-    layout->addWidget(paymentsRange);
-    paymentsModel = new RowsModel({{"NCGUN", "Gün"},
-                                   {"NCSAAT", "Saat"},
-                                   {"NCUCRET", "Maaş Hakedişi"},
-                                   {"FMSAAT", "Mesai Saati"},
-                                   {"FMUCRET", "Mesai Hakedişi"},
-                                   {"EKKAZ", "Ek Kazanç"},
-                                   {"EKKES", "Ek Kesinti"},
-                                   {"NCODENEN", "Maaş Ödenen"},
-                                   {"FMODENEN", "Mesai Ödenen"},
-                                   {"DEVIR", "Devir"}},
-                                  this);
-    layout->addWidget(makeGrid(paymentsModel, page), 1);
-    // The payment window comes with the payments subsystem.
-    addButton(static_cast<QBoxLayout*>(layout), "Maaş ve Mesai Ödemesi", page)->setEnabled(false);
-    return page;
+    paymentsPage = new PaymentsPage(
+        dm,
+        [this] {
+            return TOdemeF::Person{currentCard(), record.value("AD").toString(),
+                                   record.value("SOYAD").toString()};
+        },
+        this);
+    return paymentsPage;
 }
 
 void TPersonelF::buildMenus() {
@@ -501,8 +492,7 @@ void TPersonelF::personChanged() {
     deleteButton->setEnabled(!card.isEmpty());
     showRecord();
     const QList<personnel::Period> periods = personnel::PeriodsOfGroup(dm, record.value("GRUP"));
-    for (PeriodRange* range :
-         {pairsRange, leavesRange, earningsRange, timesheetRange, paymentsRange})
+    for (PeriodRange* range : {pairsRange, leavesRange, earningsRange, timesheetRange})
         range->setPeriods(periods);
     readPairs();
     readLeaves();
@@ -526,11 +516,29 @@ void TPersonelF::showRecord() {
                                       : picture.scaled(photo->size(), Qt::KeepAspectRatio));
 }
 
+// The pair that was current stays current when it is listed again, else the first one.
 void TPersonelF::readPairs() {
+    const QModelIndex current = pairsGrid->currentIndex();
+    const QVariant sira = current.isValid() ? pairsModel->value(current.row(), "SIRA") : QVariant();
     const QString card = currentCard();
     pairsModel->setRows(card.isEmpty() ? db::Rows()
                                        : personnel::EntryExitPairs(dm, card, pairsRange->start(),
                                                                    pairsRange->end()));
+    int row = 0;
+    for (int r = 0; r < pairsModel->rowCount() && !sira.isNull(); ++r)
+        if (pairsModel->value(r, "SIRA") == sira)
+            row = r;
+    if (pairsModel->rowCount() > 0)
+        pairsGrid->selectRow(row);
+    updatePairButtons();
+}
+
+void TPersonelF::updatePairButtons() {
+    const bool any = pairsModel->rowCount() > 0;
+    for (QPushButton* b : pairRowButtons)
+        b->setEnabled(any);
+    pairAddButton->setEnabled(bool(openPairAdd));
+    pairChangeButton->setEnabled(any && bool(openPairChange));
 }
 
 void TPersonelF::readLeaves() {
@@ -538,6 +546,8 @@ void TPersonelF::readLeaves() {
     leavesModel->setRows(
         card.isEmpty() ? db::Rows()
                        : personnel::LeavesOf(dm, card, leavesRange->start(), leavesRange->end()));
+    if (leavesModel->rowCount() > 0)
+        leavesGrid->selectRow(0);
     for (QPushButton* b : leaveRowButtons)
         b->setEnabled(leavesModel->rowCount() > 0);
 }
@@ -565,15 +575,14 @@ void TPersonelF::readTimesheet() {
                                                 timesheetRange->end(),
                                                 personnel::DayFilter(dayFilter->currentIndex())));
     timesheetGrid->setModel(model);
+    ui::FitColumnsToContent(timesheetGrid);
     timesheetModel->deleteLater();
     timesheetModel = model;
 }
 
+// The period names are read again too: periods may have been added since the last showing.
 void TPersonelF::readPayments() {
-    const QString card = currentCard();
-    paymentsModel->setRows(card.isEmpty() ? db::Rows()
-                                          : personnel::WageRow(dm, card, paymentsRange->start(),
-                                                               paymentsRange->end()));
+    paymentsPage->reload();
 }
 
 bool TPersonelF::guardedRight(const QString& right) {
@@ -637,8 +646,7 @@ void TPersonelF::setPairDialogs(std::function<void(const QString&, const QString
                                 std::function<void(const db::Rows&, int)> change) {
     openPairAdd = std::move(add);
     openPairChange = std::move(change);
-    pairAddButton->setEnabled(bool(openPairAdd));
-    pairChangeButton->setEnabled(bool(openPairChange));
+    updatePairButtons();
 }
 
 void TPersonelF::addPair() {

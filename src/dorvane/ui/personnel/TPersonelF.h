@@ -11,6 +11,7 @@
 #include <functional>
 
 class EarningsPageButtons;
+class PaymentsPage;
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
@@ -72,6 +73,7 @@ private:
     void personChanged();
     void showRecord();
     void readPairs();
+    void updatePairButtons();
     void readLeaves();
     void readEarnings();
     void readTimesheet();
@@ -126,6 +128,7 @@ private:
     PeriodRange* pairsRange = nullptr;
     personnel_ui::RowsModel* pairsModel = nullptr;
     QTableView* pairsGrid = nullptr;
+    QList<QPushButton*> pairRowButtons; // "Sil", "Tümünü Sil"
     PeriodRange* leavesRange = nullptr;
     personnel_ui::RowsModel* leavesModel = nullptr;
     QTableView* leavesGrid = nullptr;
@@ -137,6 +140,5 @@ private:
     QComboBox* dayFilter = nullptr;
     QTableView* timesheetGrid = nullptr;
     personnel_ui::RowsModel* timesheetModel = nullptr;
-    PeriodRange* paymentsRange = nullptr;
-    personnel_ui::RowsModel* paymentsModel = nullptr;
+    PaymentsPage* paymentsPage = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "ui/reports/TPerListF.h"
+#include "ui/Controls.h"
 
 #include "ui/Messages.h"
 #include "ui/reports/TPLDuzenleF.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -60,6 +60,7 @@ TPerListF::TPerListF(Session& session, Settings& settings, const QString& option
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
+    ui::FitColumnsToContent(grid);
     layout->addWidget(grid, 1);
 
     auto* row = new QHBoxLayout;
@@ -241,11 +242,10 @@ void TPerListF::showMonth(MonthOf kind) {
 }
 
 void TPerListF::applyColumnSettings() {
-    QSettings ini(optionsFile, QSettings::IniFormat);
+    const QStringList hidden = reports::HiddenScreenColumns(optionsFile);
     const auto& columns = PersonListColumns();
     for (int c = 0; c < int(columns.size()); ++c)
-        grid->setColumnHidden(
-            c, !ini.value(QString("PerListScreen/") + columns[c].key, true).toBool());
+        grid->setColumnHidden(c, hidden.contains(columns[c].key, Qt::CaseInsensitive));
 }
 
 std::vector<int> TPerListF::visibleColumns() const {

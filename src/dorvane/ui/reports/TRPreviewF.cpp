@@ -23,6 +23,8 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace reports;
 
 namespace {
@@ -31,6 +33,11 @@ constexpr int kZoomStep = 5;
 constexpr int kMinZoom = 10;
 constexpr int kMaxZoom = 400;
 constexpr int kPageGap = 12; // screen pixels around the page
+// The page-width view never draws smaller than this, so that the text stays readable; a wider
+// page scrolls sideways instead.
+constexpr int kReadableZoom = 100;
+// The zoom the user last picked: -1 the whole page, 0 the page width, else a percentage.
+const char* const kChosenZoomKey = "Onizleme/Zoom";
 
 } // namespace
 
@@ -95,8 +102,9 @@ TRPreviewF::TRPreviewF(Settings& settings, QWidget* parent)
     scroll->setBackgroundRole(QPalette::Dark);
     view = new reports_ui::PageView(scroll);
     scroll->setWidget(view);
-    scroll->viewport()->installEventFilter(this);
+    scroll->installEventFilter(this);
     layout->addWidget(scroll, 1);
+    restoreChosenZoom();
 }
 
 QAction* TRPreviewF::addButton(QToolBar* bar, const QString& text, const QString& hint,
@@ -112,12 +120,13 @@ QAction* TRPreviewF::addButton(QToolBar* bar, const QString& text, const QString
 }
 
 void TRPreviewF::buildToolBar(QToolBar* bar) {
-    addButton(bar, "Sığdır", "Ekrana Sığdır", [this] { setZoom(ZoomMode::FitPage); });
-    addButton(bar, "Normal", "Normal Boyut", [this] { setZoom(ZoomMode::FitWidth); });
-    addButton(bar, "%100", "Gerçek Boyut", [this] { setZoom(ZoomMode::Percent, 100); });
-    addButton(bar, "+", "Büyüt", [this] { setZoom(ZoomMode::Percent, zoomPercent() + kZoomStep); });
+    addButton(bar, "Sığdır", "Ekrana Sığdır", [this] { chooseZoom(ZoomMode::FitPage); });
+    addButton(bar, "Normal", "Normal Boyut", [this] { chooseZoom(ZoomMode::FitWidth); });
+    addButton(bar, "%100", "Gerçek Boyut", [this] { chooseZoom(ZoomMode::Percent, 100); });
+    addButton(bar, "+", "Büyüt",
+              [this] { chooseZoom(ZoomMode::Percent, zoomPercent() + kZoomStep); });
     addButton(bar, "-", "Küçült",
-              [this] { setZoom(ZoomMode::Percent, zoomPercent() - kZoomStep); });
+              [this] { chooseZoom(ZoomMode::Percent, zoomPercent() - kZoomStep); });
     bar->addSeparator();
     addButton(
         bar, {}, "İlk Sayfaya Git", [this] { goToPage(0); }, QStyle::SP_MediaSkipBackward);
@@ -161,8 +170,8 @@ void TRPreviewF::buildToolBar(QToolBar* bar) {
         QStyle::SP_DialogOpenButton);
     addButton(bar, "e-mail", "e-mail gönder", [this] { sendMail(); });
     addButton(bar, "Şablon", "Rapor Yükle", [this] {
-        const QString file = QFileDialog::getOpenFileName(
-            this, "Rapor Yükle", ProgramPath("Report"), "Report Files (*.frf)");
+        const QString file = QFileDialog::getOpenFileName(this, "Rapor Yükle", SharedPath("Report"),
+                                                          "Report Files (*.frf)");
         if (!file.isEmpty())
             loadOtherTemplate(file);
     });
@@ -230,12 +239,35 @@ bool TRPreviewF::print(bool askPrinter) {
 }
 
 int TRPreviewF::zoomPercent() const {
-    if (mode == ZoomMode::Percent || report.pageWidth <= 0)
+    return mode == ZoomMode::Percent ? percent : fittedPercent();
+}
+
+// Computed from the scroll area's inside as if it had no scroll bars, so the result does not
+// depend on the bars the current zoom shows. For the page width a vertical bar is taken off in
+// advance when the page will be taller than the area.
+int TRPreviewF::fittedPercent() const {
+    if (report.pageWidth <= 0 || report.pageHeight <= 0)
         return percent;
-    const QSize area = scroll->viewport()->size();
-    const double w = (area.width() - 2 * kPageGap) / report.pageWidth;
-    const double h = (area.height() - 2 * kPageGap) / report.pageHeight;
-    return int(std::lround(100.0 * (mode == ZoomMode::FitPage ? qMin(w, h) : w) / screenScale()));
+    const QSize area = scroll->maximumViewportSize();
+    const double pixelsPerPercent = screenScale() / 100.0;
+    const auto fitting = [pixelsPerPercent](int pixels, double units) {
+        return int(std::floor((pixels - 2 * kPageGap) / (units * pixelsPerPercent)));
+    };
+    const auto pageHeight = [&](int p) {
+        return report.pageHeight * p * pixelsPerPercent + 2 * kPageGap;
+    };
+    int p = 0;
+    if (mode == ZoomMode::FitPage) {
+        p = qMin(fitting(area.width(), report.pageWidth),
+                 fitting(area.height(), report.pageHeight));
+    } else {
+        p = qMax(kReadableZoom, fitting(area.width(), report.pageWidth));
+        if (pageHeight(p) > area.height()) {
+            const int barWidth = scroll->verticalScrollBar()->sizeHint().width();
+            p = qMax(kReadableZoom, fitting(area.width() - barWidth, report.pageWidth));
+        }
+    }
+    return qBound(kMinZoom, p, kMaxZoom);
 }
 
 double TRPreviewF::screenScale() const {
@@ -248,6 +280,25 @@ void TRPreviewF::setZoom(ZoomMode zoomMode, int p) {
     refresh();
 }
 
+void TRPreviewF::chooseZoom(ZoomMode zoomMode, int p) {
+    setZoom(zoomMode, p);
+    const int stored = mode == ZoomMode::FitPage ? -1 : mode == ZoomMode::FitWidth ? 0 : percent;
+    settings.setValue(kChosenZoomKey, stored);
+}
+
+void TRPreviewF::restoreChosenZoom() {
+    bool ok = false;
+    const int stored = settings.value(kChosenZoomKey).toInt(&ok);
+    if (!ok || stored == 0)
+        mode = ZoomMode::FitWidth;
+    else if (stored < 0)
+        mode = ZoomMode::FitPage;
+    else {
+        mode = ZoomMode::Percent;
+        percent = qBound(kMinZoom, stored, kMaxZoom);
+    }
+}
+
 void TRPreviewF::goToPage(int index) {
     page = qBound(0, index, qMax(0, int(report.pages.size()) - 1));
     refresh();
@@ -255,16 +306,16 @@ void TRPreviewF::goToPage(int index) {
 }
 
 void TRPreviewF::refresh() {
-    const double scale = qMax(kMinZoom, zoomPercent()) / 100.0 * screenScale();
-    view->show(&report, page, scale);
+    shownPercent = zoomPercent();
+    view->show(&report, page, shownPercent / 100.0 * screenScale());
     pageLabel->setText(report.pages.empty()
                            ? QString()
                            : QString("Sayfa %1 / %2").arg(page + 1).arg(report.pages.size()));
 }
 
 bool TRPreviewF::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == scroll->viewport() && event->type() == QEvent::Resize &&
-        mode != ZoomMode::Percent)
+    if (watched == scroll && event->type() == QEvent::Resize && mode != ZoomMode::Percent &&
+        fittedPercent() != shownPercent)
         refresh();
     return QDialog::eventFilter(watched, event);
 }

@@ -69,6 +69,8 @@ public:
 
     void goToPage(int index);
     void setZoom(ZoomMode zoomMode, int percent = 100);
+    // A zoom the user picked: applied, and the zoom the next preview opens with.
+    void chooseZoom(ZoomMode zoomMode, int percent = 100);
     void saveReport(const QString& file); // ".pdf" or our own prepared format
     void openReport(const QString& file); // a saved prepared report
     void loadOtherTemplate(const QString& file);
@@ -77,7 +79,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    // The fitted zooms follow the page area's size, which is known only once it is laid out.
+    // The fitted zooms follow the size of the scroll area, which is known only once it is laid
+    // out. Its viewport is not watched: the scroll bars that a zoom brings or takes away
+    // resize the viewport, and a fit computed from that size would never settle.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -86,6 +90,8 @@ private:
                        std::function<void()> work, int icon = -1);
     void refresh();
     double screenScale() const;
+    int fittedPercent() const;
+    void restoreChosenZoom();
 
     Settings& settings;
     reports::ReportInput input;
@@ -96,6 +102,7 @@ private:
     int page = 0;
     ZoomMode mode = ZoomMode::FitWidth;
     int percent = 100;
+    int shownPercent = 0; // the zoom the page is drawn at
 
     QScrollArea* scroll = nullptr;
     reports_ui::PageView* view = nullptr;

@@ -1,4 +1,5 @@
 #include "ui/rules/RuleInputs.h"
+#include "ui/Controls.h"
 
 #include "common/Conversion.h"
 
@@ -103,6 +104,7 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name, const QStringList& tit
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setStretchLastSection(true);
+    ui::FitColumnsToContent(grid);
     return grid;
 }
 

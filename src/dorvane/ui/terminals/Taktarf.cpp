@@ -1,4 +1,5 @@
 #include "ui/terminals/Taktarf.h"
+#include "ui/Controls.h"
 
 #include "core/AppPaths.h"
 #include "terminals/ImportSettings.h"
@@ -70,6 +71,7 @@ Taktarf::Taktarf(Session& session, Settings& settings, QWidget* parent)
     errors->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     errors->setEditTriggers(QAbstractItemView::NoEditTriggers);
     errors->verticalHeader()->hide();
+    ui::FitColumnsToContent(errors);
     progress = new QProgressBar(this);
     progress->setObjectName("ilerleme");
     progress->setValue(0);
@@ -153,7 +155,7 @@ QLayout* Taktarf::buildButtons() {
     connect(openErrors, &QPushButton::clicked, this,
             [this] { openInEditor(ProgramPath(MonthlyErrorFile(QDate::currentDate()))); });
     connect(settingsButton, &QPushButton::clicked, this, [this] { openTypesWindow(); });
-    connect(help, &QPushButton::clicked, this, [this] { ui::ShowHelp(this); });
+    connect(help, &QPushButton::clicked, this, [this] { ui::ShowHelp(this, "SGBA"); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
     auto* row = new QHBoxLayout;

@@ -82,9 +82,7 @@ TDegeF::TDegeF(Session& session, Settings& settings, QWidget* parent)
     grid->setModel(model);
     grid->verticalHeader()->hide();
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    for (int c = 0; c < columns.size(); ++c)
-        if (columns[c].name.startsWith("SAAT")) // a payroll field's column
-            grid->setColumnWidth(c, 35);
+    ui::FitColumnsToContent(grid);
     layout->addWidget(grid, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -113,8 +111,8 @@ QWidget* TDegeF::buildOptionsPage() {
     name->setMaxLength(15);
     surname = new QLineEdit(page);
     surname->setMaxLength(20);
-    start = ui::DateBox(page);
-    end = ui::DateBox(page);
+    start = ui::DateBox(page, QDate::currentDate(), "start");
+    end = ui::DateBox(page, QDate::currentDate(), "end");
     status = new QComboBox(page);
     for (int i = int(ReviewStatus::All); i <= int(ReviewStatus::Working); ++i)
         status->addItem(ReviewStatusText(ReviewStatus(i)));
@@ -137,9 +135,14 @@ QWidget* TDegeF::buildOptionsPage() {
 QWidget* TDegeF::buildFiltersPage() {
     auto* page = new QWidget(this);
     auto* grid = new QGridLayout(page);
-    // Captions in the order of the six lists: group, department, status, service, duty, company.
+    using personnel::CodeList;
     lists.create(session.database(), page, grid, 0,
-                 {"Grubu", "Bölümü", "Durum", "Servis", "Görev", "Firma"});
+                 std::array<personnel_ui::ShownCodeList, 6>{{{CodeList::Group, "Grubu"},
+                                                             {CodeList::Department, "Bölümü"},
+                                                             {CodeList::Company, "Firma"},
+                                                             {CodeList::Service, "Servis"},
+                                                             {CodeList::Duty, "Görev"},
+                                                             {CodeList::Status, "Durum"}}});
     for (personnel_ui::CodeListBox* list : lists.boxes)
         connect(list, &QComboBox::currentIndexChanged, this, [this] { relist(); });
     return page;

@@ -16,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -26,14 +25,6 @@ namespace {
 
 const char* const kHesapla = "&Hesapla";
 const char* const kDurdur = "&Durdur";
-
-// At most five characters, digits only; compared as text.
-QLineEdit* cardBox(QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setMaxLength(5);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,5}"), box));
-    return box;
-}
 
 } // namespace
 
@@ -63,8 +54,8 @@ QWidget* THesapF::buildSelection(SelectionInputs& in, const QString& startCaptio
     TDmod& dm = session.database();
     in.start = ui::DateBox(box, start);
     in.end = ui::DateBox(box, end);
-    in.cardFrom = cardBox(box);
-    in.cardTo = cardBox(box);
+    in.cardFrom = personnel_ui::MakeCardNumberBox(box);
+    in.cardTo = personnel_ui::MakeCardNumberBox(box);
     const QString prefix = &in == &daily ? "daily" : "monthly";
     in.start->setObjectName(prefix + "Start");
     in.end->setObjectName(prefix + "End");
@@ -78,7 +69,15 @@ QWidget* THesapF::buildSelection(SelectionInputs& in, const QString& startCaptio
     grid->addWidget(personnel_ui::WithCardPicker(dm, in.cardFrom, box), 2, 1);
     grid->addWidget(new QLabel("Kart No Bitiş", box), 3, 0);
     grid->addWidget(personnel_ui::WithCardPicker(dm, in.cardTo, box), 3, 1);
-    in.lists.create(dm, box, grid, 4, {"Grup", "Bölüm", "Durum", "Servis", "Görev", "Firma"});
+    using personnel::CodeList;
+    in.lists.create(dm, box, grid, 4,
+                    std::array<personnel_ui::ShownCodeList, 6>{{{CodeList::Group, "Grup"},
+                                                                {CodeList::Department, "Bölüm"},
+                                                                {CodeList::Service, "Servis"},
+                                                                {CodeList::Status, "Durum"},
+                                                                {CodeList::Duty, "Görev"},
+                                                                {CodeList::Company, "Firma"}}});
+    grid->setColumnStretch(2, 1);
     return box;
 }
 
@@ -133,6 +132,7 @@ QWidget* THesapF::buildMonthlyPage() {
     });
     layout->addWidget(run);
     layout->addWidget(payroll);
+    layout->addStretch(); // the inputs stay together at the top of a tall page
     connect(run, &QPushButton::clicked, this, [this] { monthlyPressed(); });
     return page;
 }
