@@ -202,6 +202,7 @@ QStringList sorted(QStringList rows) {
 // finds the file emptied, and each line is imported once.
 TEST(CommandLineImportTest, TwoImportsAtOnce) {
     const QStringList a = linesOf(1, 100), b = linesOf(101, 200);
+    SharedTestDatabases shared;
     ImportFixture clean;
     AddGeneratedData(clean, 200);
     clean.importFile(clean.writeFile(a + b), true);
@@ -228,6 +229,7 @@ TEST(CommandLineImportTest, TwoImportsAtOnce) {
 }
 
 TEST(CommandLineImportTest, FileMustBeARegularFile) {
+    SharedTestDatabases shared;
     ImportFixture f;
     const CliRun r = RunCli(DORVANE_CLI,
                             {"import", "--database", f.path(), "--user", "ADMIN", "--type", "TEST",
