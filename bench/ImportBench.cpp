@@ -25,8 +25,7 @@ double plainInsert(TDmod& dm, int rows) {
     db::Statement insert = tr.prepare("insert into gircik(sira,pkno,gtarih,gdakika,gsaat,mkod) "
                                       "values(?,?,?,?,?,?)");
     for (int i = 0; i < rows; ++i)
-        insert.exec({100000000 + i,
-                     QStringLiteral("%1").arg(i % 1000 + 1, 5, 10, QLatin1Char('0')),
+        insert.exec({100000000 + i, QStringLiteral("%1").arg(i % 1000 + 1, 5, 10, QLatin1Char('0')),
                      QDate(2030, 1, 1).addDays(i / 1000), 480 + i % 60, "08:00", "T1"});
     tr.commit();
     return timer.elapsed() / 1000.0;
