@@ -1,16 +1,20 @@
 // Times the transaction import of a generated file (1,000 persons, 100,000 lines by default:
 // two to four records per person and day, some special cards, some lines to reject) against
-// inserting as many gircik rows with one prepared statement in the same database.
+// inserting as many gircik rows with one prepared statement in the same database, and reports
+// the import's peak memory.
 
 #include "GeneratedFile.h"
 #include "ImportFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <cstdio>
 #include <ctime>
 #include <optional>
+
+#include <malloc.h>
 
 namespace {
 
@@ -21,10 +25,28 @@ double plainInsert(TDmod& dm, int rows) {
     db::Statement insert = tr.prepare("insert into gircik(sira,pkno,gtarih,gdakika,gsaat,mkod) "
                                       "values(?,?,?,?,?,?)");
     for (int i = 0; i < rows; ++i)
-        insert.exec({1000000 + i, QStringLiteral("%1").arg(i % 1000 + 1, 5, 10, QLatin1Char('0')),
+        insert.exec({100000000 + i, QStringLiteral("%1").arg(i % 1000 + 1, 5, 10, QLatin1Char('0')),
                      QDate(2030, 1, 1).addDays(i / 1000), 480 + i % 60, "08:00", "T1"});
     tr.commit();
     return timer.elapsed() / 1000.0;
+}
+
+// The peak resident memory is counted from here on (Linux: VmHWM reset through clear_refs).
+void resetPeakMemory() {
+    malloc_trim(0);
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+double peakMemoryMb() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
 }
 
 } // namespace
@@ -41,17 +63,19 @@ int main(int argc, char** argv) {
     AddGeneratedData(f, persons);
     const QString file = f.writeFile(GeneratedLines(persons, lines));
 
+    resetPeakMemory();
     QElapsedTimer timer;
     timer.start();
     const std::clock_t cpu = std::clock();
     const terminals::ImportResult r = f.importFile(file, false);
     const double importSeconds = timer.elapsed() / 1000.0;
     const double importCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
+    const double peak = peakMemoryMb();
     const terminals::ImportCounters& c = r.counters;
     std::printf(
-        "import: %d lines in %.2f s, %.2f s CPU (transferred %d, undefined %d, date/time %d, "
-        "repeated %d, terminal %d, special card %d)\n",
-        lines, importSeconds, importCpu, c.transferred, c.undefinedCard, c.invalidDateTime,
+        "import: %d lines in %.2f s, %.2f s CPU, peak memory %.0f MB (transferred %d, undefined "
+        "%d, date/time %d, repeated %d, terminal %d, special card %d)\n",
+        lines, importSeconds, importCpu, peak, c.transferred, c.undefinedCard, c.invalidDateTime,
         c.repeated, c.invalidTerminal, c.invalidSpecialCard);
     const std::clock_t insertCpu = std::clock();
     const double insertSeconds = plainInsert(f.dm(), lines);

@@ -43,7 +43,7 @@ CREATE TABLE SAAT (
 );
 
 -- ---------------------------------------------------------------------------
--- Entry/exit pairs. SIRA is unique but nullable: plain index.
+-- Entry/exit pairs. SIRA is unique (unique index below) and drawn from GIRCIK_SIRA.
 -- ---------------------------------------------------------------------------
 CREATE TABLE GIRCIK (
   SIRA INTEGER,
@@ -685,7 +685,8 @@ CREATE TABLE EXTTERM (
 -- ---------------------------------------------------------------------------
 CREATE INDEX IX_GIRCIK_PKNO_GTARIH ON GIRCIK (PKNO, GTARIH);
 CREATE INDEX IX_GIRCIK_PKNO_CTARIH ON GIRCIK (PKNO, CTARIH);
-CREATE INDEX IX_GIRCIK_SIRA ON GIRCIK (SIRA);
+CREATE UNIQUE DESCENDING INDEX IX_GIRCIK_SIRA ON GIRCIK (SIRA);
+CREATE SEQUENCE GIRCIK_SIRA;
 CREATE INDEX IX_MKART_KART ON MKART (KART);
 CREATE INDEX IX_KIMLIK_PKNO ON KIMLIK (PKNO);
 CREATE INDEX IX_KIMLIK_PS ON KIMLIK (PS);
@@ -695,7 +696,8 @@ CREATE INDEX IX_PLANA_GKOD_TARIH ON PLANA (GKOD, TARIH);
 CREATE INDEX IX_PERPLANMES_PKNO_TARIH ON PERPLANMES (PKNO, TARIH);
 CREATE INDEX IX_PERPLANTAT_PKNO_TARIH ON PERPLANTAT (PKNO, TARIH);
 CREATE INDEX IX_OZELIZIN_PKNO_TARIH ON OZELIZIN (PKNO, TARIH);
-CREATE INDEX IX_OZELIZIN_SIRA ON OZELIZIN (SIRA);
+CREATE DESCENDING INDEX IX_OZELIZIN_SIRA ON OZELIZIN (SIRA);
+CREATE SEQUENCE OZELIZIN_SIRA;
 CREATE INDEX IX_AVANS_PKNO_TARIH ON AVANS (PKNO, TARIH);
 CREATE INDEX IX_ODEME_PKNO_BASTAR ON ODEME (PKNO, BASTAR);
 CREATE INDEX IX_PUANTAJ_PKNO_TARIH ON PUANTAJ (PKNO, TARIH);
@@ -708,7 +710,10 @@ CREATE INDEX IX_EXTMOLA_GRUPID ON EXTMOLA (GRUPID);
 
 -- Progress of an interrupted transaction import, one row per transaction file: the bytes and
 -- lines already applied, a hash of them, and the pairing state, committed with each batch so
--- that importing the same file again resumes where the killed run stopped.
+-- that importing the same file again resumes where the killed run stopped. OKUNAN and OZET
+-- refer to the file the lines are read from (the transaction file, or its private sorted copy),
+-- KAYNAK and KAYNAKOZET to the part of the transaction file the run covers; KALAN is set while
+-- the run cuts that part off the transaction file (the length of the bytes it keeps).
 CREATE TABLE AKTARIMDURUM (
   DOSYA VARCHAR(40) NOT NULL PRIMARY KEY,
   TIP VARCHAR(10),
@@ -719,7 +724,10 @@ CREATE TABLE AKTARIMDURUM (
   SONKART VARCHAR(5),
   SONDAKIKA INTEGER,
   ACIKSIRA INTEGER,
-  SONGRUP INTEGER
+  SONGRUP INTEGER,
+  KAYNAK DOUBLE PRECISION,
+  KAYNAKOZET VARCHAR(16),
+  KALAN DOUBLE PRECISION
 );
 CREATE INDEX IX_EXTPRM_GRUPID ON EXTPRM (GRUPID);
 

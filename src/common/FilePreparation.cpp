@@ -49,27 +49,34 @@ std::optional<QByteArray> ReadAll(const QString& fileName) {
     return data;
 }
 
+// CR LF, LF and a lone CR end a line alike.
 QList<Line> SplitLines(const QByteArray& data) {
     QList<Line> lines;
     qsizetype from = 0;
     while (from < data.size()) {
-        const qsizetype newline = data.indexOf('\n', from);
-        if (newline < 0) {
+        qsizetype end = from;
+        while (end < data.size() && data.at(end) != '\n' && data.at(end) != '\r')
+            ++end;
+        if (end == data.size()) {
             lines.append({data.mid(from), QByteArray()});
             break;
         }
-        const bool crlf = newline > from && data.at(newline - 1) == '\r';
-        const qsizetype textEnd = crlf ? newline - 1 : newline;
-        lines.append({data.mid(from, textEnd - from), crlf ? "\r\n" : "\n"});
-        from = newline + 1;
+        const bool crlf = data.at(end) == '\r' && end + 1 < data.size() && data.at(end + 1) == '\n';
+        const qsizetype endLength = crlf ? 2 : 1;
+        lines.append({data.mid(from, end - from), data.mid(end, endLength)});
+        from = end + endLength;
     }
     return lines;
 }
 
 // The line end of the first terminated line of data; "\n" when there is none.
 QByteArray LineEndOf(const QByteArray& data) {
-    const qsizetype newline = data.indexOf('\n');
-    return newline > 0 && data.at(newline - 1) == '\r' ? "\r\n" : "\n";
+    qsizetype i = 0;
+    while (i < data.size() && data.at(i) != '\n' && data.at(i) != '\r')
+        ++i;
+    if (i == data.size() || data.at(i) == '\n')
+        return "\n";
+    return i + 1 < data.size() && data.at(i + 1) == '\n' ? "\r\n" : "\r";
 }
 
 bool IsBlank(const QByteArray& text) {
@@ -160,7 +167,12 @@ Replacement ReplaceAtomically(const QString& fileName, const QByteArray& content
 }
 
 bool EndsWithLineEnd(QFile& file) {
-    return file.size() == 0 || (file.seek(file.size() - 1) && file.read(1) == "\n");
+    if (file.size() == 0)
+        return true;
+    if (!file.seek(file.size() - 1))
+        return false;
+    const QByteArray last = file.read(1);
+    return last == "\n" || last == "\r";
 }
 
 } // namespace

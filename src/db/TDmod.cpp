@@ -473,6 +473,22 @@ struct Statement::Impl {
         });
     }
 
+    QVariantList execReturning(const Params& params) {
+        InputMessage in;
+        buildInput(att, tra, stmt, params, in);
+        return guarded([&](ThrowStatusWrapper* st) {
+            const unsigned count = out ? out->getCount(st) : 0;
+            if (count == 0)
+                throw DbError(QStringLiteral("Deyim bir satır döndürmüyor: %1").arg(sql));
+            std::vector<unsigned char> outBuf(out->getMessageLength(st));
+            stmt->execute(st, tra, in.meta, in.buffer.data(), out, outBuf.data());
+            QVariantList row;
+            for (unsigned i = 0; i < count; ++i)
+                row << readField(st, att, tra, out, outBuf.data(), i);
+            return row;
+        });
+    }
+
     Rows select(const Params& params) {
         InputMessage in;
         buildInput(att, tra, stmt, params, in);
@@ -508,6 +524,10 @@ Statement::~Statement() = default;
 
 int Statement::exec(const Params& params) {
     return d->exec(params);
+}
+
+QVariantList Statement::execReturning(const Params& params) {
+    return d->execReturning(params);
 }
 
 Rows Statement::select(const Params& params) {
@@ -696,8 +716,38 @@ QString TDmod::nextRowNumber(const QString& table) {
 int TDmod::nextRowNumber(Transaction& tr, const QString& table) {
     if (!isPlainIdentifier(table))
         throw DbError(QStringLiteral("Geçersiz tablo adı: %1").arg(table));
+    if (hasRowNumberSequence(tr, table))
+        return reserveRowNumbers(tr, table, 1);
     const QVariant v = tr.scalar(QStringLiteral("Select Max(Sira) From %1").arg(table));
     return (v.isNull() ? 0 : v.toInt()) + 1;
+}
+
+bool TDmod::hasRowNumberSequence(Transaction& tr, const QString& table) {
+    return !tr.scalar("select 1 from rdb$generators where rdb$generator_name = ?",
+                      {table.toUpper() + "_SIRA"})
+                .isNull();
+}
+
+// Numbers drawn from a sequence are never handed out twice, whatever the transactions do; the
+// sequence is first moved past rows numbered without it (older data, rows typed with a number).
+int TDmod::reserveRowNumbers(Transaction& tr, const QString& table, int count) {
+    catchUpRowNumberSequence(tr, table);
+    const QString step =
+        QStringLiteral("select gen_id(%1_SIRA, cast(? as integer)) from rdb$database")
+            .arg(table.toUpper());
+    return int(tr.scalar(step, {count}).toLongLong() - count + 1);
+}
+
+void TDmod::catchUpRowNumberSequence(Transaction& tr, const QString& table) {
+    if (!isPlainIdentifier(table))
+        throw DbError(QStringLiteral("Geçersiz tablo adı: %1").arg(table));
+    const QString step =
+        QStringLiteral("select gen_id(%1_SIRA, cast(? as integer)) from rdb$database")
+            .arg(table.toUpper());
+    const QVariant largest = tr.scalar(QStringLiteral("select max(sira) from %1").arg(table));
+    const qint64 current = tr.scalar(step, {0}).toLongLong();
+    if (!largest.isNull() && largest.toLongLong() > current)
+        tr.scalar(step, {largest.toLongLong() - current});
 }
 
 } // namespace db

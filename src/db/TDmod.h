@@ -50,6 +50,8 @@ public:
 
     // Runs a statement without result rows; returns the number of rows it changed.
     int exec(const Params& params = {});
+    // Runs an INSERT ... RETURNING (or EXECUTE PROCEDURE) in one round trip; its one row.
+    QVariantList execReturning(const Params& params = {});
     Rows select(const Params& params = {});
 
 private:
@@ -112,7 +114,14 @@ public:
     int largestValue(const QString& sql, const Params& params = {});
     // Largest SIRA of the table plus one, as text; "1" for an empty table.
     QString nextRowNumber(const QString& table);
+    // A table with a sequence named TABLE_SIRA (gircik) takes its numbers from it, so that two
+    // programs adding rows at once never share a number.
     int nextRowNumber(Transaction& tr, const QString& table);
+    // The first of count consecutive numbers reserved from the table's sequence.
+    int reserveRowNumbers(Transaction& tr, const QString& table, int count);
+    // Moves the sequence past the table's largest SIRA (rows numbered without it).
+    void catchUpRowNumberSequence(Transaction& tr, const QString& table);
+    bool hasRowNumberSequence(Transaction& tr, const QString& table);
 
 private:
     std::unique_ptr<Connection> conn;

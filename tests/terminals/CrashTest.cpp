@@ -175,3 +175,66 @@ TEST(CommandLineImportTest, AFileOfBlankLinesOnlyWritesLoadedDateAndEmptiesTheFi
     EXPECT_TRUE(
         QDir(QDir(f.folder()).filePath("Temp")).entryList({"ER*", "TR*"}, QDir::Files).isEmpty());
 }
+
+namespace {
+
+// Lines of persons first..last over a few days, an entry and an exit each day.
+QStringList linesOf(int first, int last) {
+    QStringList out;
+    for (int day = 1; day <= 5; ++day)
+        for (int p = first; p <= last; ++p) {
+            const QString card = QStringLiteral("%1").arg(p, 5, 10, QLatin1Char('0'));
+            const QString date = QDate(2024, 3, day).toString("dd.MM.yyyy");
+            out << Line(card, date, "08:00", "1") << Line(card, date, "17:00", "2");
+        }
+    return out;
+}
+
+QStringList sorted(QStringList rows) {
+    rows.sort();
+    return rows;
+}
+
+} // namespace
+
+// Two command-line imports at once: of two files, both complete with unique row numbers and
+// every exit on its own person's row; of one file, the second stops with "Aktarım sürüyor" or
+// finds the file emptied, and each line is imported once.
+TEST(CommandLineImportTest, TwoImportsAtOnce) {
+    const QStringList a = linesOf(1, 100), b = linesOf(101, 200);
+    SharedTestDatabases shared;
+    ImportFixture clean;
+    AddGeneratedData(clean, 200);
+    clean.importFile(clean.writeFile(a + b), true);
+
+    for (bool sameFile : {false, true}) {
+        ImportFixture f;
+        AddGeneratedData(f, 200);
+        const QString first = f.writeFile(sameFile ? a + b : a, "a.txt");
+        const QString second = sameFile ? first : f.writeFile(b, "b.txt");
+        QProcess p1, p2;
+        startCli(p1, f, first);
+        startCli(p2, f, second);
+        for (QProcess* p : {&p1, &p2}) {
+            ASSERT_TRUE(p->waitForFinished(120000));
+            const QString err = QString::fromUtf8(p->readAllStandardError());
+            EXPECT_TRUE(p->exitCode() == 0 || (sameFile && err.contains("Aktarım sürüyor")))
+                << err.toStdString();
+        }
+        EXPECT_EQ(f.dm().largestValue("select count(distinct sira) from gircik"),
+                  f.dm().largestValue("select count(*) from gircik"));
+        EXPECT_EQ(sorted(f.pairs()), sorted(clean.pairs())) << sameFile;
+        EXPECT_EQ(QFileInfo(first).size(), 0);
+    }
+}
+
+TEST(CommandLineImportTest, FileMustBeARegularFile) {
+    SharedTestDatabases shared;
+    ImportFixture f;
+    const CliRun r = RunCli(DORVANE_CLI,
+                            {"import", "--database", f.path(), "--user", "ADMIN", "--type", "TEST",
+                             "--file", f.folder()},
+                            f.folder());
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.err.contains("bir aktarım dosyası değil")) << r.err.toStdString();
+}

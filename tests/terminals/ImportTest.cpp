@@ -96,6 +96,31 @@ TEST_F(ImportTest, LinesAreCheckedInOrderAndEachRejectionIsCounted) {
                    {}}});
 }
 
+// Dates outside the years the terminals can deliver, and a terminal code with a byte that
+// Windows-1254 leaves undefined, are rejected line by line; the run goes on.
+TEST_F(ImportTest, LinesNoTerminalCanHaveWrittenAreRejected) {
+    const QString undefined = QStringLiteral("T") + QChar(0x81);
+    check(*this,
+          {"years and undefined bytes",
+           true,
+           {
+               Line("00001", "01.03.0001", "08:00"),
+               Line("00001", "01.03.0099", "08:00"),
+               Line("00001", "01.03.1950", "08:00"),
+               Line("00001", "01.03.2100", "08:00"),
+               Line("00001", "01.03.9999", "08:00"),
+               Line("00002", "01.03.1951", "08:00", "1", undefined),
+               Line("00002", "01.03.1951", "08:00"),
+               Line("00001", "01.03.2099", "08:00"),
+           },
+           {counters(2, 0, 5, 0, 1),
+            {"Geçersiz Tarih|01.03.0001", "Geçersiz Tarih|01.03.0099", "Geçersiz Tarih|01.03.1950",
+             "Geçersiz Tarih|01.03.2100", "Geçersiz Tarih|01.03.9999",
+             QStringLiteral("Geçersiz Terminal|T") + QChar(QChar::ReplacementCharacter)},
+            {"00002 01.03 08:00 480 - - - T1 -", "00001 01.03 08:00 480 - - - T1 -"},
+            {}}});
+}
+
 TEST_F(ImportTest, KeyModePairs) {
     const Case cases[] = {
         {"an exit closes the entry; a second exit within the tolerance is a repetition",

@@ -4,6 +4,7 @@
 #include "terminals/TransactionImport.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 namespace {
 
@@ -23,7 +24,7 @@ int toleranceOption(const QCommandLineParser& parser, const Settings& settings) 
         return SavedTolerance(settings);
     bool ok = false;
     const int v = parser.value("tolerance").toInt(&ok);
-    if (!ok || v < 0 || v > 99)
+    if (!ok || v < 0 || v > kLargestTolerance)
         throw CliError{QStringLiteral("--tolerance 0 ile 99 arasında bir sayı olmalı.")};
     return v;
 }
@@ -64,6 +65,8 @@ int runImport(const QStringList& arguments) {
     ImportOptions options;
     options.type = *type;
     options.file = parser.isSet("file") ? parser.value("file") : type->transactionFile;
+    if (QFileInfo::exists(options.file) && !QFileInfo(options.file).isFile())
+        throw CliError{QStringLiteral("\"%1\" bir aktarım dosyası değil.").arg(options.file)};
     options.tolerance = toleranceOption(parser, settings);
     options.keyMode = keyModeOption(parser, settings);
     options.preparation = SavedPreparation(settings);
@@ -80,6 +83,9 @@ int runImport(const QStringList& arguments) {
                            .arg(options.file)};
     case ImportOutcome::PreparationFailed:
         throw CliError{r.message};
+    case ImportOutcome::Busy:
+        throw CliError{
+            QStringLiteral("Aktarım sürüyor: \"%1\" başka bir aktarımda.").arg(options.file)};
     case ImportOutcome::Stopped:
     case ImportOutcome::Completed:
         break;

@@ -16,21 +16,18 @@ QString PrefixHash::text() const {
     return QStringLiteral("%1").arg(value, 16, 16, QLatin1Char('0'));
 }
 
-QString PrefixHashOf(const QByteArray& bytes, qint64 size) {
-    PrefixHash h;
-    h.add(bytes.constData(), size);
-    return h.text();
-}
-
 QString CheckpointKey(const QString& file) {
-    const QString path = QFileInfo(file).absoluteFilePath();
+    const QFileInfo info(file);
+    const QString canonical = info.canonicalFilePath();
+    const QString path = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
     return QString::fromLatin1(
         QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex());
 }
 
 std::optional<Checkpoint> LoadCheckpoint(TDmod& dm, const QString& fileKey) {
     const db::Rows rows = dm.select("select tip,okunan,satir,ozet,kayitboy,sonkart,sondakika,"
-                                    "aciksira,songrup from aktarimdurum where dosya=?",
+                                    "aciksira,songrup,kaynak,kaynakozet,kalan from aktarimdurum "
+                                    "where dosya=?",
                                     {fileKey});
     if (rows.empty())
         return std::nullopt;
@@ -45,14 +42,21 @@ std::optional<Checkpoint> LoadCheckpoint(TDmod& dm, const QString& fileKey) {
     c.state.lastMinute = rows.value(0, 6).toInt();
     c.state.openRow = rows.value(0, 7).toInt();
     c.state.lastGroup = rows.value(0, 8).toInt();
+    c.sourceLength = qint64(rows.value(0, 9).toDouble());
+    c.sourceHash = rows.value(0, 10).toString();
+    if (!rows.value(0, 11).isNull())
+        c.keptLength = qint64(rows.value(0, 11).toDouble());
     return c;
 }
 
 void SaveCheckpoint(db::Transaction& tr, const Checkpoint& c) {
     tr.exec("update or insert into aktarimdurum(dosya,tip,okunan,satir,ozet,kayitboy,sonkart,"
-            "sondakika,aciksira,songrup) values(?,?,?,?,?,?,?,?,?,?) matching (dosya)",
+            "sondakika,aciksira,songrup,kaynak,kaynakozet,kalan) "
+            "values(?,?,?,?,?,?,?,?,?,?,?,?,?) matching (dosya)",
             {c.fileKey, c.type, double(c.offset), double(c.lines), c.hash, double(c.sideLength),
-             c.state.lastCard, c.state.lastMinute, c.state.openRow, c.state.lastGroup});
+             c.state.lastCard, c.state.lastMinute, c.state.openRow, c.state.lastGroup,
+             double(c.sourceLength), c.sourceHash,
+             c.keptLength ? QVariant(double(*c.keptLength)) : QVariant()});
 }
 
 void RemoveCheckpoint(TDmod& dm, const QString& fileKey) {

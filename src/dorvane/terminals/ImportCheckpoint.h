@@ -19,8 +19,6 @@ private:
     quint64 value = 14695981039346656037ull;
 };
 
-QString PrefixHashOf(const QByteArray& bytes, qint64 size);
-
 // The state of an import after the bytes handled so far.
 struct ImportState {
     QString lastCard = "Not";
@@ -38,9 +36,14 @@ struct Checkpoint {
     QString hash;          // PrefixHash of those bytes
     qint64 sideLength = 0; // bytes of the side file that belong to them
     ImportState state;
+    // The part of the transaction file the run covers and its hash. Equal to offset and hash
+    // when the lines are read from the transaction file itself, not from a sorted copy.
+    qint64 sourceLength = 0;
+    QString sourceHash;
+    std::optional<qint64> keptLength; // set while that part is being cut off the file
 };
 
-// The key of a file: a hash of its absolute path.
+// The key of a file: a hash of its path with links resolved.
 QString CheckpointKey(const QString& file);
 
 std::optional<Checkpoint> LoadCheckpoint(TDmod& dm, const QString& fileKey);

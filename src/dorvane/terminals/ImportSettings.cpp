@@ -21,7 +21,7 @@ FieldPosition position(const Settings& s, const QString& name) {
 int SavedTolerance(const Settings& s) {
     bool ok = false;
     const int v = s.value("Transfer/Tolerans", "05").toString().trimmed().toInt(&ok);
-    return ok && v >= 0 ? v : 5;
+    return ok && v >= 0 && v <= kLargestTolerance ? v : 5;
 }
 
 void SaveTolerance(Settings& s, int minutes) {

@@ -7,7 +7,8 @@
 // switches of [Order], [MSAccess] and [FileCopy].
 namespace terminals {
 
-int SavedTolerance(const Settings& settings);        // [Transfer] Tolerans, default 5
+// [Transfer] Tolerans; 5 when it is not a number from 0 to kLargestTolerance.
+int SavedTolerance(const Settings& settings);
 void SaveTolerance(Settings& settings, int minutes); // written as two digits
 bool SavedKeyMode(const Settings& settings);         // [Options] Key
 ImportPreparation SavedPreparation(const Settings& settings);

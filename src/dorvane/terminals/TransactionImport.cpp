@@ -1,12 +1,14 @@
 #include "terminals/TransactionImport.h"
 
 #include "common/Conversion.h"
+#include "common/TransactionFile.h"
 #include "common/Win1254.h"
 #include "core/AppPaths.h"
 #include "core/Settings.h"
 #include "rules/Rounding.h"
 #include "rules/WorkGroups.h"
 #include "terminals/ImportCheckpoint.h"
+#include "terminals/ImportFile.h"
 #include "terminals/SpecialCards.h"
 
 #include <QDir>
@@ -20,6 +22,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace terminals {
@@ -52,6 +56,9 @@ void ImportCounters::count(const QString& why) {
 namespace {
 
 const QString kNoCard = QStringLiteral("Not");
+// Dates the terminals can deliver; the collectors drop the others too.
+constexpr int kFirstYear = 1951;
+constexpr int kLastYear = 2099;
 
 // ------------------------------------------------------------------ look-ups for one run
 
@@ -71,11 +78,7 @@ QString cardKey(const QString& card) {
     return card.left(n);
 }
 
-int intOr(const QVariant& v, int fallback) {
-    return v.isNull() ? fallback : v.toInt();
-}
-
-Lookups loadLookups(TDmod& dm, db::Transaction& tr) {
+Lookups readLookups(TDmod& dm, db::Transaction& tr) {
     Lookups l;
     db::Rows rows = tr.select("select pkno,grup from kimlik");
     for (int i = 0; i < rows.size(); ++i) {
@@ -150,27 +153,57 @@ struct Line {
     int minute = 0;
 };
 
+void WriteImportLogs(const ImportResult& result, QFile& side, qint64 sideLength,
+                     const QDateTime& when);
+
 class Run {
 public:
     Run(TDmod& dm, const ImportOptions& o, const ImportObserver& obs)
         : dm(dm), opt(o), observer(obs) {}
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+    ~Run() {
+        if (runLock >= 0)
+            ::close(runLock);
+    }
 
     ImportResult run();
 
 private:
-    struct Statements {
-        db::Statement pairs, insertEntry, insertExit, setEntry, setExit, setDepartment;
-        db::Statement leaves, deleteDayLeaves, insertDayLeave, setLeaveStart, setLeaveEnd,
-            insertLeave;
+    enum StatementId {
+        Pairs,
+        InsertEntry,
+        InsertExit,
+        SetEntry,
+        SetExit,
+        SetDepartment,
+        Leaves,
+        DeleteDayLeaves,
+        InsertDayLeave,
+        SetLeaveStart,
+        SetLeaveEnd,
+        InsertLeave,
+        StatementCount
     };
 
-    bool readFile();
-    void startFresh();
-    bool prepareFile();
+    bool takeRunLock();
+    bool openSideFile();
+    bool startUnderLock(int fd);
+    void finishInterruptedCut(int fd, const Checkpoint& saved);
+    bool resumable(const Checkpoint& saved, int fd);
+    bool takeSnapshot(int fd);
+    bool prepareSnapshot();
+    bool openWorkFile();
+    void loadLookups();
+    bool importLines(qint64 limit, bool toLimit);
+    bool importGrowingFile();
+    TransactionFileLock lockTransactionFile();
+    void cutTransactionFile(TransactionFileLock& lock);
+    ImportResult stopped();
+    db::Statement& statement(StatementId id);
     void openBatch();
-    void commitBatch(qint64 offset, qint64 lines);
+    void commitBatch();
     void restoreSideRecords();
-    void appendSide(const QByteArray& record);
     void handle(const QString& text);
     void reject(const Line& l, const char* why, const QString& value);
     void accept(const Line& l);
@@ -181,31 +214,64 @@ private:
     std::vector<LeaveRow> leaveRowsAround(const QString& pkno, const QDate& d);
     int remapped(int minute, QChar kind) const;
     void finish();
-    void emptyTransactionFile();
+    void removeRunFiles();
+    QString runFile(const char* suffix) const;
 
     TDmod& dm;
     ImportOptions opt;
     ImportObserver observer;
 
-    QByteArray bytes;
     QString key;
+    bool snapshot = false; // the lines are read from a private copy of the covered part
     Checkpoint checkpoint;
     PrefixHash hash;
     ImportResult result;
-    ImportResult committedResult;
+    ImportCounters committedCounters;
+    qsizetype committedRejected = 0;
     ImportState state;
     Lookups lookups;
     std::vector<rules::RemapRule> remapRules;
     std::optional<db::Transaction> tr;
-    std::optional<Statements> st;
-    int nextSira = 1;
-    int nextLeaveSira = 1;
+    std::array<std::optional<db::Statement>, StatementCount> statements;
+    int inBatch = 0;
+    qint64 total = 0;
+    int runLock = -1;
     QFile side;
     QByteArray sidePending;
+    QFile work;
+    std::optional<LineReader> reader;
 };
 
-QString sidePath(const QString& key) {
-    return ProgramPath(QStringLiteral("Temp/Aktarim_%1.bkl").arg(key.left(16)));
+// How long the import waits for a collector to finish an append.
+constexpr int kFileLockWaitMs = 60000;
+// Lines appended meanwhile are imported under the file's lock once fewer than this many bytes
+// are left; the collectors wait for that short moment only.
+constexpr qint64 kLockedTail = 256 * 1024;
+
+const char* const kStatementSql[] = {
+    "select sira,gtarih,gdakika,gsaat,ctarih,cdakika,csaat from gircik "
+    "where (pkno=? and gtarih>=? and gtarih<=?) or (pkno=? and ctarih>=? and ctarih<=?)",
+    // A new row takes its number from the sequence and hands it back in the same round trip.
+    "insert into gircik(sira,pkno,gtarih,gdakika,gsaat,mkod) "
+    "values(gen_id(gircik_sira, 1),?,?,?,?,?) returning sira",
+    "insert into gircik(sira,pkno,ctarih,cdakika,csaat,mkod) "
+    "values(gen_id(gircik_sira, 1),?,?,?,?,?) returning sira",
+    "update gircik set gtarih=?,gdakika=?,gsaat=? where sira=? and pkno=?",
+    "update gircik set ctarih=?,cdakika=?,csaat=? where sira=? and pkno=?",
+    "update gircik set bolum=? where sira=? and pkno=?",
+    "select sira,tarih,basdakika,bitdakika,bassaat,bitsaat,suresaat from ozelizin "
+    "where pkno=? and tarih>=? and tarih<=?",
+    "delete from ozelizin where pkno=? and tarih=?",
+    "insert into ozelizin(sira,pkno,ebalan,suredakika,suresaat,tarih,tip,mazeret) "
+    "values(gen_id(ozelizin_sira, 1),?,?,?,?,?,?,?)",
+    "update ozelizin set bassaat=?,basdakika=? where pkno=? and sira=?",
+    "update ozelizin set bitsaat=?,bitdakika=? where pkno=? and sira=?",
+    "insert into ozelizin(sira,pkno,ebalan,tarih,tip,mazeret,bassaat,basdakika,bitsaat,"
+    "bitdakika,otocik) values(gen_id(ozelizin_sira, 1),?,?,?,?,?,?,?,?,?,?)",
+};
+
+QString Run::runFile(const char* suffix) const {
+    return ProgramPath(QStringLiteral("Temp/Aktarim_%1.%2").arg(key.left(16), suffix));
 }
 
 QByteArray sideRecord(const QString& kind, const QStringList& fields) {
@@ -216,51 +282,34 @@ int Run::remapped(int minute, QChar kind) const {
     return rules::RemapClockTime(remapRules, minute, QString(kind));
 }
 
-bool Run::readFile() {
-    QFile f(opt.file);
-    if (!f.open(QIODevice::ReadOnly))
+// One import per transaction file at a time: a lock file of the run in Temp, never removed.
+bool Run::takeRunLock() {
+    const QString path = runFile("kilit");
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    runLock = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (runLock < 0)
         return false;
-    bytes = f.readAll();
-    return true;
+    if (::flock(runLock, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    ::close(runLock);
+    runLock = -1;
+    return false;
 }
 
-bool Run::prepareFile() {
-    Extra();
-    const ImportPreparation& p = opt.preparation;
-    if (p.order) {
-        const PrepResult r = pOrders(opt.file, p.orderPositions);
-        if (!r.ok) {
-            result.outcome = ImportOutcome::PreparationFailed;
-            result.message = r.message;
-            return false;
-        }
-    }
-    if (p.accessTransfer) {
-        const PrepResult r =
-            pMSAccessTransfer(p.accessDatabase, p.accessTransferFile, p.accessBackupFolder);
-        if (!r.ok && observer.warning)
-            observer.warning(r.message);
-    }
-    if (p.copy) {
-        const PrepResult r = pCopyFile(opt.file, p.copyFile);
-        if (!r.ok) {
-            result.outcome = ImportOutcome::PreparationFailed;
-            result.message = r.message;
-            return false;
-        }
-    }
-    return true;
+bool Run::openSideFile() {
+    side.setFileName(runFile("bkl"));
+    return side.open(QIODevice::ReadWrite);
 }
 
 void Run::restoreSideRecords() {
     side.seek(0);
-    const QByteArray all = side.read(checkpoint.sideLength);
-    for (const QByteArray& rec : all.split('\n')) {
-        if (rec.isEmpty())
-            continue;
-        const QStringList f = QString::fromUtf8(rec).split(QChar(0x1f));
+    qint64 done = 0;
+    while (done < checkpoint.sideLength && !side.atEnd()) {
+        const QByteArray rec = side.readLine();
+        done += rec.size();
+        const QStringList f =
+            QString::fromUtf8(rec.chopped(rec.endsWith('\n') ? 1 : 0)).split(QChar(0x1f));
         if (f.size() == 2 && f[0] == "T") {
-            result.transferred << f[1];
             ++result.counters.transferred;
         } else if (f.size() == 4 && f[0] == "R") {
             result.rejected << RejectedLine{f[1], f[2], f[3]};
@@ -269,56 +318,237 @@ void Run::restoreSideRecords() {
     }
 }
 
-void Run::appendSide(const QByteArray& record) {
-    sidePending += record;
+// The part of the file an interrupted run covered still stands at its start and the lines read
+// so far are unchanged.
+bool Run::resumable(const Checkpoint& saved, int fd) {
+    if (saved.type != opt.type.name)
+        return false;
+    const auto source = HashOfFileStart(fd, saved.sourceLength);
+    if (!source || source->text() != saved.sourceHash)
+        return false;
+    snapshot = QFileInfo::exists(runFile("srt"));
+    if (!snapshot)
+        return saved.offset == saved.sourceLength;
+    QFile copy(runFile("srt"));
+    if (!copy.open(QIODevice::ReadOnly))
+        return false;
+    const auto read = HashOfFileStart(copy.handle(), saved.offset);
+    return read && read->text() == saved.hash;
+}
+
+// A run was killed while it cut its part off the file: the cut is completed and that run's
+// lines are written to the logs before this run starts afresh.
+void Run::finishInterruptedCut(int fd, const Checkpoint& saved) {
+    QString error;
+    if (!RepairCut(fd, runFile("kln"), &error))
+        throw std::runtime_error(error.toStdString());
+    checkpoint = saved;
+    restoreSideRecords();
+    WriteImportLogs(result, side, checkpoint.sideLength, QDateTime::currentDateTime());
+    RemoveCheckpoint(dm, key);
+    removeRunFiles();
+    side.resize(0);
+    result = ImportResult{};
+}
+
+bool Run::startUnderLock(int fd) {
+    std::optional<Checkpoint> saved = LoadCheckpoint(dm, key);
+    if (saved && saved->keptLength) {
+        finishInterruptedCut(fd, *saved);
+        saved.reset();
+    }
+    if (saved && resumable(*saved, fd)) {
+        checkpoint = *saved;
+        checkpoint.keptLength.reset();
+        state = checkpoint.state;
+        restoreSideRecords();
+        side.resize(checkpoint.sideLength);
+        result.resumed = true;
+        return openWorkFile();
+    }
+    if (saved)
+        RemoveCheckpoint(dm, key);
+    removeRunFiles();
+    side.resize(0);
+    checkpoint = Checkpoint{};
+    checkpoint.fileKey = key;
+    checkpoint.type = opt.type.name;
+    snapshot = opt.preparation.order || opt.preparation.copy;
+    return snapshot ? takeSnapshot(fd) : openWorkFile();
+}
+
+// The complete lines of the file, copied to a private file that can be sorted and copied while
+// the collectors go on appending.
+bool Run::takeSnapshot(int fd) {
+    const qint64 end = EndOfLastLine(fd, FileSizeOf(fd));
+    const QString path = runFile("srt");
+    const int copy = ::open(QFile::encodeName(path).constData(),
+                            O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const auto source = HashOfFileStart(fd, end);
+    const bool ok = copy >= 0 && CopyFileRange(fd, 0, end, copy, 0) && source;
+    if (copy >= 0)
+        ::close(copy);
+    if (!ok) {
+        result.outcome = ImportOutcome::FileUnreadable;
+        return false;
+    }
+    checkpoint.sourceLength = end;
+    checkpoint.sourceHash = source->text();
+    return true;
+}
+
+PrepResult failed(ImportResult& result, const PrepResult& r) {
+    if (!r.ok) {
+        result.outcome = ImportOutcome::PreparationFailed;
+        result.message = r.message;
+    }
+    return r;
+}
+
+bool Run::prepareSnapshot() {
+    const ImportPreparation& p = opt.preparation;
+    if (p.order && !failed(result, pOrders(runFile("srt"), p.orderPositions)).ok)
+        return false;
+    if (p.accessTransfer) {
+        const PrepResult r =
+            pMSAccessTransfer(p.accessDatabase, p.accessTransferFile, p.accessBackupFolder);
+        if (!r.ok && observer.warning)
+            observer.warning(r.message);
+    }
+    if (p.copy && !failed(result, pCopyFile(runFile("srt"), p.copyFile)).ok)
+        return false;
+    return true;
+}
+
+bool Run::openWorkFile() {
+    work.setFileName(snapshot ? runFile("srt") : opt.file);
+    if (!work.open(QIODevice::ReadOnly)) {
+        result.outcome = ImportOutcome::FileUnreadable;
+        return false;
+    }
+    return true;
+}
+
+void Run::loadLookups() {
+    db::Transaction lookupTr = dm.begin();
+    lookups = readLookups(dm, lookupTr);
+    dm.catchUpRowNumberSequence(lookupTr, "GIRCIK");
+    dm.catchUpRowNumberSequence(lookupTr, "OZELIZIN");
+    lookupTr.commit();
+    remapRules = rules::RemapRules(dm).inSourceOrder();
+}
+
+db::Statement& Run::statement(StatementId id) {
+    auto& slot = statements[size_t(id)];
+    if (!slot)
+        slot.emplace(tr->prepare(kStatementSql[id]));
+    return *slot;
 }
 
 void Run::openBatch() {
     tr.emplace(dm.begin());
-    st.emplace(Statements{
-        tr->prepare(
-            "select sira,gtarih,gdakika,gsaat,ctarih,cdakika,csaat from gircik "
-            "where (pkno=? and gtarih>=? and gtarih<=?) or (pkno=? and ctarih>=? and ctarih<=?)"),
-        tr->prepare("insert into gircik(sira,pkno,gtarih,gdakika,gsaat,mkod) values(?,?,?,?,?,?)"),
-        tr->prepare("insert into gircik(sira,pkno,ctarih,cdakika,csaat,mkod) values(?,?,?,?,?,?)"),
-        tr->prepare("update gircik set gtarih=?,gdakika=?,gsaat=? where sira=?"),
-        tr->prepare("update gircik set ctarih=?,cdakika=?,csaat=? where sira=?"),
-        tr->prepare("update gircik set bolum=? where sira=? and pkno=?"),
-        tr->prepare("select sira,tarih,basdakika,bitdakika,bassaat,bitsaat,suresaat from ozelizin "
-                    "where pkno=? and tarih>=? and tarih<=?"),
-        tr->prepare("delete from ozelizin where pkno=? and tarih=?"),
-        tr->prepare("insert into ozelizin(sira,pkno,ebalan,suredakika,suresaat,tarih,tip,mazeret) "
-                    "values(?,?,?,?,?,?,?,?)"),
-        tr->prepare("update ozelizin set bassaat=?,basdakika=? where pkno=? and sira=?"),
-        tr->prepare("update ozelizin set bitsaat=?,bitdakika=? where pkno=? and sira=?"),
-        tr->prepare("insert into ozelizin(sira,pkno,ebalan,tarih,tip,mazeret,bassaat,basdakika,"
-                    "bitsaat,bitdakika,otocik) values(?,?,?,?,?,?,?,?,?,?,?)"),
-    });
+    inBatch = 0;
 }
 
 // Side records first, then the checkpoint that counts them, in the batch's transaction.
-void Run::commitBatch(qint64 offset, qint64 lines) {
+void Run::commitBatch() {
     side.seek(checkpoint.sideLength);
     side.write(sidePending);
     side.flush();
     ::fsync(side.handle());
     checkpoint.sideLength += sidePending.size();
     sidePending.clear();
-    checkpoint.offset = offset;
-    checkpoint.lines = lines;
+    checkpoint.offset = reader->offset();
     checkpoint.hash = hash.text();
+    if (!snapshot) {
+        checkpoint.sourceLength = checkpoint.offset;
+        checkpoint.sourceHash = checkpoint.hash;
+    }
     checkpoint.state = state;
     SaveCheckpoint(*tr, checkpoint);
-    st.reset();
+    for (auto& s : statements)
+        s.reset();
     tr->commit();
-    tr.reset();
-    committedResult = result;
+    committedCounters = result.counters;
+    committedRejected = result.rejected.size();
+    openBatch();
 }
 
-void Run::startFresh() {
-    checkpoint = Checkpoint{};
-    checkpoint.fileKey = key;
-    checkpoint.type = opt.type.name;
+ImportResult Run::stopped() {
+    for (auto& s : statements)
+        s.reset();
+    tr.reset(); // rolls the uncommitted lines back
+    result.counters = committedCounters;
+    result.rejected.resize(committedRejected);
+    result.outcome = ImportOutcome::Stopped;
+    return result;
+}
+
+// The lines that end before limit (with toLimit, also a last one without its end).
+bool Run::importLines(qint64 limit, bool toLimit) {
+    QByteArray raw;
+    while (reader->next(limit, raw, toLimit)) {
+        if (observer.stopRequested && observer.stopRequested())
+            return false;
+        handle(FromWin1254(raw));
+        ++checkpoint.lines;
+        if (observer.progress)
+            observer.progress(checkpoint.lines, std::max(total, checkpoint.lines));
+        if (++inBatch >= opt.batchLines)
+            commitBatch();
+    }
+    return true;
+}
+
+// Imports the transaction file itself, with the lines appended while the run goes on, and cuts
+// it under its lock once what is left is small. A last piece without a line end stays.
+TransactionFileLock Run::lockTransactionFile() {
+    TransactionFileLock lock;
+    QString error;
+    if (!lock.acquire(opt.file, kFileLockWaitMs, false, &error))
+        throw std::runtime_error(error.toStdString());
+    return lock;
+}
+
+// Imports the transaction file itself, with the lines appended while the run goes on. What may
+// be read is measured under the file's lock, so that only completed appends are read; once what
+// is left is small it is imported under the lock and the file is cut. A last piece without a
+// line end stays.
+bool Run::importGrowingFile() {
+    for (;;) {
+        const qint64 appended = FileSizeOf(lockTransactionFile().fd());
+        const qint64 before = reader->offset();
+        if (!importLines(appended, false))
+            return false;
+        TransactionFileLock lock = lockTransactionFile();
+        const qint64 size = FileSizeOf(lock.fd());
+        // Without progress, what is left is one long piece without a line end.
+        if (size - reader->offset() > kLockedTail && reader->offset() != before)
+            continue;
+        if (!importLines(size, size - reader->offset() > kLongestLine))
+            return false;
+        commitBatch();
+        cutTransactionFile(lock);
+        return true;
+    }
+}
+
+// Cuts the part of the file the run covered, unless the file was replaced or rewritten
+// meanwhile: then its lines are not those imported, and it is left as it is.
+void Run::cutTransactionFile(TransactionFileLock& lock) {
+    const qint64 cut = checkpoint.sourceLength;
+    const auto start = HashOfFileStart(lock.fd(), cut);
+    if (!start || start->text() != checkpoint.sourceHash)
+        return;
+    const auto journal = [&] {
+        checkpoint.keptLength = FileSizeOf(lock.fd()) - cut;
+        db::Transaction t = dm.begin();
+        SaveCheckpoint(t, checkpoint);
+        t.commit();
+    };
+    QString error;
+    if (!CutTransactionFile(lock.fd(), cut, runFile("kln"), journal, &error))
+        throw std::runtime_error(error.toStdString());
 }
 
 ImportResult Run::run() {
@@ -326,82 +556,52 @@ ImportResult Run::run() {
         result.outcome = ImportOutcome::FileMissing;
         return result;
     }
-    key = CheckpointKey(opt.file);
-    if (!readFile()) {
+    if (!QFileInfo(opt.file).isFile()) {
         result.outcome = ImportOutcome::FileUnreadable;
         return result;
     }
-    side.setFileName(sidePath(key));
-    QDir().mkpath(QFileInfo(side).absolutePath());
-    if (!side.open(QIODevice::ReadWrite)) {
+    opt.tolerance = std::clamp(opt.tolerance, 0, kLargestTolerance);
+    key = CheckpointKey(opt.file);
+    if (!takeRunLock()) {
+        result.outcome = ImportOutcome::Busy;
+        return result;
+    }
+    if (!openSideFile()) {
         result.outcome = ImportOutcome::PreparationFailed;
         result.message = QStringLiteral("%1 dosyası yazılamıyor.").arg(side.fileName());
         return result;
     }
-
-    const std::optional<Checkpoint> saved = LoadCheckpoint(dm, key);
-    const bool resume = saved && saved->type == opt.type.name && saved->offset <= bytes.size() &&
-                        PrefixHashOf(bytes, saved->offset) == saved->hash;
-    if (resume) {
-        checkpoint = *saved;
-        state = checkpoint.state;
-        hash.add(bytes.constData(), checkpoint.offset);
-        restoreSideRecords();
-        side.resize(checkpoint.sideLength);
-        result.resumed = true;
-        Extra();
-    } else {
-        if (saved)
-            RemoveCheckpoint(dm, key);
-        side.resize(0);
-        startFresh();
-        if (!prepareFile() || !readFile()) {
+    Extra();
+    {
+        TransactionFileLock lock;
+        if (!lock.acquire(opt.file, kFileLockWaitMs, false) || !startUnderLock(lock.fd())) {
             if (result.outcome == ImportOutcome::Completed)
                 result.outcome = ImportOutcome::FileUnreadable;
             return result;
         }
     }
-    committedResult = result;
+    if (snapshot && !result.resumed && (!prepareSnapshot() || !openWorkFile()))
+        return result;
+    committedCounters = result.counters;
+    committedRejected = result.rejected.size();
 
-    const qint64 total = FileLineCount(opt.file);
-    {
-        db::Transaction lookupTr = dm.begin();
-        lookups = loadLookups(dm, lookupTr);
-        nextSira = intOr(lookupTr.scalar("select max(sira) from gircik"), 0) + 1;
-        nextLeaveSira = intOr(lookupTr.scalar("select max(sira) from ozelizin"), 0) + 1;
-        lookupTr.commit();
-    }
-    remapRules = rules::RemapRules(dm).inSourceOrder();
-
-    qint64 offset = checkpoint.offset;
-    qint64 lines = checkpoint.lines;
-    int inBatch = 0;
+    total = FileLineCount(work.fileName());
+    loadLookups();
+    if (result.resumed)
+        hash = *HashOfFileStart(work.handle(), checkpoint.offset);
+    reader.emplace(work.handle(), checkpoint.offset, hash);
     openBatch();
-    while (offset < bytes.size()) {
-        if (observer.stopRequested && observer.stopRequested()) {
-            st.reset();
-            tr.reset(); // rolls the uncommitted lines back
-            committedResult.outcome = ImportOutcome::Stopped;
-            return committedResult;
-        }
-        qint64 end = bytes.indexOf('\n', offset);
-        end = end < 0 ? bytes.size() : end + 1;
-        QByteArray raw = bytes.mid(offset, end - offset);
-        hash.add(raw.constData(), raw.size());
-        while (raw.endsWith('\n') || raw.endsWith('\r'))
-            raw.chop(1);
-        handle(FromWin1254(raw));
-        offset = end;
-        ++lines;
-        if (observer.progress)
-            observer.progress(lines, total);
-        if (++inBatch >= opt.batchLines && offset < bytes.size()) {
-            commitBatch(offset, lines);
-            openBatch();
-            inBatch = 0;
-        }
+    if (snapshot) {
+        if (!importLines(FileSizeOf(work.handle()), true))
+            return stopped();
+        commitBatch();
+        TransactionFileLock lock = lockTransactionFile();
+        cutTransactionFile(lock);
+    } else if (!importGrowingFile()) {
+        return stopped();
     }
-    commitBatch(offset, lines);
+    statements = {};
+    tr.reset();
     finish();
     return result;
 }
@@ -410,39 +610,29 @@ void Run::finish() {
     const QDateTime now = QDateTime::currentDateTime();
     Settings settings(opt.settingsFile);
     settings.setValue("Transfer/LoadedDate", LoadedDateText(now));
-    WriteImportLogs(result, now);
-    emptyTransactionFile();
+    WriteImportLogs(result, side, checkpoint.sideLength, now);
     RemoveCheckpoint(dm, key);
+    removeRunFiles();
     side.close();
     side.remove();
 }
 
-// Lines a collector appended while the import ran stay in the file for the next import.
-void Run::emptyTransactionFile() {
-    QFile f(opt.file);
-    if (!f.open(QIODevice::ReadWrite))
-        throw std::runtime_error(
-            QStringLiteral("%1 dosyası boşaltılamadı.").arg(opt.file).toStdString());
-    const QByteArray all = f.readAll();
-    if (!all.startsWith(bytes))
-        return; // replaced meanwhile: its lines are not the ones imported
-    const QByteArray tail = all.mid(bytes.size());
-    f.resize(0);
-    f.seek(0);
-    f.write(tail);
+void Run::removeRunFiles() {
+    work.close();
+    QFile::remove(runFile("srt"));
+    QFile::remove(runFile("kln"));
 }
 
 void Run::reject(const Line& l, const char* why, const QString& value) {
     const QString reasonText = QString::fromUtf8(why);
     result.rejected << RejectedLine{l.text, reasonText, value};
     result.counters.count(reasonText);
-    appendSide(sideRecord("R", {l.text, reasonText, value}));
+    sidePending += sideRecord("R", {l.text, reasonText, value});
 }
 
 void Run::accept(const Line& l) {
-    result.transferred << l.text;
     ++result.counters.transferred;
-    appendSide(sideRecord("T", {l.text}));
+    sidePending += sideRecord("T", {l.text});
 }
 
 void Run::handle(const QString& text) {
@@ -455,7 +645,7 @@ void Run::handle(const QString& text) {
     if (l.minute < 0)
         return reject(l, reason::InvalidTime, l.fields.timeText);
     l.day = LineDate(l.fields.dateText);
-    if (!l.day.isValid())
+    if (!l.day.isValid() || l.day.year() < kFirstYear || l.day.year() > kLastYear)
         return reject(l, reason::InvalidDate, l.fields.dateText);
 
     const QString card = cardKey(l.fields.card);
@@ -470,7 +660,9 @@ void Run::handle(const QString& text) {
     const int groupCode = person != lookups.persons.end() ? person->second : state.lastGroup;
     const auto g = lookups.groups.find(groupCode);
     const GroupInfo* group = g == lookups.groups.end() ? nullptr : &*g;
-    if (group && !group->terminalCode.isEmpty() && group->terminalCode != l.fields.terminalCode)
+    // A byte the code page leaves undefined cannot be stored as a terminal code.
+    if (l.fields.terminalCode.contains(QChar(QChar::ReplacementCharacter)) ||
+        (group && !group->terminalCode.isEmpty() && group->terminalCode != l.fields.terminalCode))
         return reject(l, reason::InvalidTerminal, l.fields.terminalCode);
 
     if (special != lookups.cards.end()) {
@@ -491,7 +683,7 @@ void Run::handle(const QString& text) {
 
 std::vector<PairRow> Run::pairRowsAround(const QString& pkno, const QDate& d) {
     const QDate before = d.addDays(-1), after = d.addDays(1);
-    const db::Rows rows = st->pairs.select({pkno, before, after, pkno, before, after});
+    const db::Rows rows = statement(Pairs).select({pkno, before, after, pkno, before, after});
     std::vector<PairRow> out;
     for (int i = 0; i < rows.size(); ++i) {
         PairRow r;
@@ -603,11 +795,12 @@ bool Run::pairPersonLine(const Line& l, const QString& pkno, const GroupInfo* gr
     const QString text = MinutesToClockText(written);
     const QString terminal = l.fields.terminalCode.left(10);
     if (choice.row < 0) {
-        db::Statement& insert = entry ? st->insertEntry : st->insertExit;
-        insert.exec({nextSira, pkno, l.day, written, text, terminal});
-        state.openRow = nextSira++;
+        state.openRow = statement(entry ? InsertEntry : InsertExit)
+                            .execReturning({pkno, l.day, written, text, terminal})
+                            .value(0)
+                            .toInt();
     } else {
-        (entry ? st->setEntry : st->setExit).exec({l.day, written, text, choice.row});
+        statement(entry ? SetEntry : SetExit).exec({l.day, written, text, choice.row, pkno});
         state.openRow = -1;
     }
     state.lastCard = pkno;
@@ -616,7 +809,7 @@ bool Run::pairPersonLine(const Line& l, const QString& pkno, const GroupInfo* gr
 }
 
 std::vector<LeaveRow> Run::leaveRowsAround(const QString& pkno, const QDate& d) {
-    const db::Rows rows = st->leaves.select({pkno, d.addDays(-1), d.addDays(1)});
+    const db::Rows rows = statement(Leaves).select({pkno, d.addDays(-1), d.addDays(1)});
     std::vector<LeaveRow> out;
     for (int i = 0; i < rows.size(); ++i) {
         LeaveRow r;
@@ -644,7 +837,7 @@ bool Run::applySpecialCard(const Line& l, const SpecialCard& card) {
             reject(l, reason::InvalidSpecialCard, l.fields.card);
             return false;
         }
-        st->setDepartment.exec({card.field, state.openRow, state.lastCard});
+        statement(SetDepartment).exec({card.field, state.openRow, state.lastCard});
         state.openRow = -1;
         return true;
     }
@@ -652,10 +845,10 @@ bool Run::applySpecialCard(const Line& l, const SpecialCard& card) {
         const QVariant length = card.longest ? QVariant(*card.longest) : QVariant();
         const QVariant lengthText =
             card.longest ? QVariant(MinutesToHourText(*card.longest)) : QVariant();
-        st->deleteDayLeaves.exec({state.lastCard, l.day});
-        st->insertDayLeave.exec({nextLeaveSira++, state.lastCard, card.field, length, lengthText,
-                                 l.day, card.paid.value_or(QString()),
-                                 card.excuse.value_or(QString())});
+        statement(DeleteDayLeaves).exec({state.lastCard, l.day});
+        statement(InsertDayLeave)
+            .exec({state.lastCard, card.field, length, lengthText, l.day,
+                   card.paid.value_or(QString()), card.excuse.value_or(QString())});
         return true;
     }
     for (const LeaveRow& r : leaveRowsAround(state.lastCard, l.day)) {
@@ -679,10 +872,10 @@ void Run::applyHourlyLeave(const Line& l, const SpecialCard& card, bool entryKey
     std::stable_sort(rows.begin(), rows.end(), byDay);
     const QString& person = state.lastCard;
     const auto giveStart = [&](const LeaveRow& r) {
-        st->setLeaveStart.exec({MinutesToClockText(t), t, person, r.sira});
+        statement(SetLeaveStart).exec({MinutesToClockText(t), t, person, r.sira});
     };
     const auto giveEnd = [&](const LeaveRow& r) {
-        st->setLeaveEnd.exec({MinutesToClockText(t), t, person, r.sira});
+        statement(SetLeaveEnd).exec({MinutesToClockText(t), t, person, r.sira});
     };
     // A leave with an end and no start, dated d with its end after t or dated the next day
     // with its end before t.
@@ -696,9 +889,9 @@ void Run::applyHourlyLeave(const Line& l, const SpecialCard& card, bool entryKey
         plannedEnd.isNull() ? QVariant() : QVariant(MinutesToClockText(plannedEnd.toInt()));
     const auto insertLeave = [&](QVariant startText, QVariant start, QVariant endText,
                                  QVariant end) {
-        st->insertLeave.exec({nextLeaveSira++, person, card.field, d, card.paid.value_or(QString()),
-                              card.excuse.value_or(QString()), startText, start, endText, end,
-                              card.autoExit});
+        statement(InsertLeave)
+            .exec({person, card.field, d, card.paid.value_or(QString()),
+                   card.excuse.value_or(QString()), startText, start, endText, end, card.autoExit});
     };
 
     if (opt.keyMode && entryKey) {
@@ -751,15 +944,46 @@ QString headerLine(const QDateTime& when) {
            QStringLiteral(" ********************************");
 }
 
-void appendLines(const QString& path, const QStringList& lines, const QDateTime& when) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::Append))
-        throw std::runtime_error(QStringLiteral("%1 dosyası yazılamıyor.").arg(path).toStdString());
-    QByteArray out = ToWin1254(headerLine(when)) + "\r\n";
-    for (const QString& l : lines)
-        out += ToWin1254(l) + "\r\n";
-    f.write(out);
+class LogFile {
+public:
+    LogFile(const QString& path, const QDateTime& when) : file(path) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!file.open(QIODevice::Append))
+            throw std::runtime_error(
+                QStringLiteral("%1 dosyası yazılamıyor.").arg(path).toStdString());
+        add(headerLine(when));
+    }
+    void add(const QString& line) { file.write(ToWin1254(line) + "\r\n"); }
+
+private:
+    QFile file;
+};
+
+// The error files (monthly, then yearly) when any line was rejected, the transfer file when any
+// line was transferred; each gets a header line with the time. The lines come from the run's
+// side file, read once.
+void WriteImportLogs(const ImportResult& result, QFile& side, qint64 sideLength,
+                     const QDateTime& when) {
+    std::optional<LogFile> monthly, yearly, transfer;
+    if (result.counters.rejected() > 0) {
+        monthly.emplace(MonthlyErrorFile(when.date()), when);
+        yearly.emplace(ProgramPath(QStringLiteral("Temp/ER%1.Err").arg(when.date().year())), when);
+    }
+    if (result.counters.transferred > 0)
+        transfer.emplace(ProgramPath("Temp/TR" + when.toString("MMyyyy") + ".Tnf"), when);
+    side.seek(0);
+    for (qint64 done = 0; done < sideLength && !side.atEnd();) {
+        const QByteArray rec = side.readLine();
+        done += rec.size();
+        const QStringList f =
+            QString::fromUtf8(rec.chopped(rec.endsWith('\n') ? 1 : 0)).split(QChar(0x1f));
+        if (f.size() == 2 && f[0] == "T" && transfer) {
+            transfer->add(f[1]);
+        } else if (f.size() == 4 && f[0] == "R" && monthly) {
+            monthly->add(f[1]);
+            yearly->add(f[1]);
+        }
+    }
 }
 
 } // namespace
@@ -786,20 +1010,6 @@ QString MonthlyErrorFile(const QDate& day) {
     return ProgramPath(QStringLiteral("Temp/ER%1%2.Err")
                            .arg(QLocale::system().monthName(day.month()))
                            .arg(day.year()));
-}
-
-void WriteImportLogs(const ImportResult& result, const QDateTime& when) {
-    if (result.counters.rejected() > 0) {
-        QStringList lines;
-        for (const RejectedLine& r : result.rejected)
-            lines << r.line;
-        appendLines(MonthlyErrorFile(when.date()), lines, when);
-        appendLines(ProgramPath(QStringLiteral("Temp/ER%1.Err").arg(when.date().year())), lines,
-                    when);
-    }
-    if (result.counters.transferred > 0)
-        appendLines(ProgramPath("Temp/TR" + when.toString("MMyyyy") + ".Tnf"), result.transferred,
-                    when);
 }
 
 } // namespace terminals

@@ -14,14 +14,21 @@
 // The transaction import: the lines of a terminal's transaction file become entry/exit pairs
 // (gircik), leaves (ozelizin) and department marks, in file order.
 //
+// The transaction file. Collectors append to it under its lock (common/TransactionFile.h); one
+// import per file runs at a time (a second one ends at once with Busy). The import reads the file
+// as a stream, takes the lines appended while it runs as well, and once what is left is small it
+// imports that under the file's lock and cuts the imported part off the front of the file in
+// place, keeping a last piece without a line end for the next run. With sorting or copying
+// switched on, it works on a private copy of the file's complete lines and cuts just those.
+//
 // Crash safety. Lines are committed in batches. Each batch's transaction also writes a
-// checkpoint row (AKTARIMDURUM) holding the number of bytes of the file handled so far, a hash
-// of those bytes and the import state after them (last card, last minute, open row). A run
-// that finds a checkpoint for its file whose hash still matches the file's beginning carries on
-// after those bytes with that state, so a run killed at any moment and started again applies
-// every line exactly once. The lines for the error and transfer logs are kept in a side file in
-// Temp whose length the checkpoint records too. The checkpoint is removed after the file has
-// been emptied at the end of a complete run.
+// checkpoint row (AKTARIMDURUM) holding the number of bytes read so far, a hash of those bytes
+// and the import state after them (last card, last minute, open row). A run that finds a
+// checkpoint for its file whose hash still matches the file's beginning carries on after those
+// bytes with that state, so a run killed at any moment and started again applies every line
+// exactly once. The lines for the error and transfer logs are kept in a side file in Temp whose
+// length the checkpoint records too. Before the cut, the bytes to keep are saved in Temp and the
+// checkpoint marks the cut, so that a run killed while cutting is completed by the next one.
 namespace terminals {
 
 // Rejection reasons, as the error grid and files show them.
@@ -90,14 +97,17 @@ enum class ImportOutcome {
     FileUnreadable, // it cannot be opened
     PreparationFailed,
     Stopped, // stopped by the user: the uncommitted batch is discarded
+    Busy,    // another import of the same file is running: nothing was done
 };
+
+// The tolerance the window and the command line accept, in minutes.
+constexpr int kLargestTolerance = 99;
 
 struct ImportResult {
     ImportOutcome outcome = ImportOutcome::Completed;
     QString message; // for PreparationFailed
     ImportCounters counters;
     QList<RejectedLine> rejected;
-    QStringList transferred;
     bool resumed = false; // carried on after an interrupted run of the same file
 };
 
@@ -117,8 +127,5 @@ QString ImportActivityMessage(const ImportCounters& counters);
 QString LoadedDateText(const QDateTime& when);
 // Temp/ER<month name><yyyy>.Err, the monthly error file the window's button opens.
 QString MonthlyErrorFile(const QDate& day);
-// The error files (monthly, then yearly) when any line was rejected, the transfer file when any
-// line was transferred; each gets a header line with the time.
-void WriteImportLogs(const ImportResult& result, const QDateTime& when);
 
 } // namespace terminals

@@ -260,6 +260,9 @@ void Taktarf::showResult(const ImportResult& r) {
     case ImportOutcome::PreparationFailed:
         ui::ShowError(this, "Uyarı", r.message);
         return;
+    case ImportOutcome::Busy:
+        ui::ShowWarning(this, "Uyarı", "Aktarım sürüyor: bu dosya başka bir aktarımda.");
+        return;
     case ImportOutcome::Stopped:
     case ImportOutcome::Completed:
         break;
