@@ -15,9 +15,10 @@ void RunToolCommand(QWidget* parent, const Settings& settings, const QString& ke
                     const QString& toolName);
 
 // The entry/exit and break control program: Gatrova100/Gatrova in the program folder,
-// else "gatrova" beside this executable; empty when neither exists.
+// else "Gatrova" beside this executable; empty when neither exists.
 QString GatrovaProgram();
-// Starts it with the installation's launch token as its first argument.
+// Writes this program's database and the installation's launch token into Gatrova's
+// Data/Settings.ini and starts it with the token in its environment.
 void StartGatrova(QWidget* parent, Settings& settings);
 
 // Opens the help pages (Yardim/index.html) in the desktop's browser.
