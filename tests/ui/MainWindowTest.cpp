@@ -162,6 +162,7 @@ TEST_F(MainWindowTest, ToolsAndGatrovaAreStartedWithTheirArguments) {
     const QString written = t.folder() + "/Gatrova100/Data/Settings.ini";
     EXPECT_EQ(IniFile::read(written, "Gatrova", "LaunchToken"), settings.gatrovaLaunchToken());
     EXPECT_EQ(IniFile::read(written, "Database", "Path"), settings.databasePath());
+    EXPECT_EQ(IniFile::read(written, "Database", "Installation"), t.folder());
     EXPECT_EQ(QFileInfo(written).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
               QFileDevice::Permissions());
     EXPECT_TRUE(boxes.messages.isEmpty());

@@ -68,8 +68,8 @@ void StartGatrova(QWidget* parent, Settings& settings) {
     const QString token = settings.gatrovaLaunchToken();
     const QString gatrovaSettings = QFileInfo(program).dir().filePath("Data/Settings.ini");
     QString error;
-    if (!gatrova::Home::WriteLaunchSettings(gatrovaSettings, settings.databasePath(), token,
-                                            &error)) {
+    if (!gatrova::Home::WriteLaunchSettings(gatrovaSettings, settings.databasePath(),
+                                            ProgramFolder(), token, &error)) {
         ShowError(parent, "Program Başlatılamadı",
                   QStringLiteral("Gatrova ayarları yazılamadı:\n%1\n%2")
                       .arg(QDir::toNativeSeparators(gatrovaSettings), error));

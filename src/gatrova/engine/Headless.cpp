@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <tuple>
 
 namespace gatrova {
 

@@ -63,13 +63,19 @@ void Home::ensureTempFolder() const {
     QDir().mkpath(path("Temp"));
 }
 
+QString Home::installationFolder() const {
+    const QString folder = IniFile::read(settingsFile(), "Database", "Installation").trimmed();
+    return folder.isEmpty() ? root : folder;
+}
+
 bool Home::WriteLaunchSettings(const QString& settingsFile, const QString& database,
-                               const QString& token, QString* error) {
+                               const QString& installation, const QString& token, QString* error) {
     QDir().mkpath(QFileInfo(settingsFile).absolutePath());
     IniFile ini(settingsFile);
     if (!ini.load(error))
         return false;
     ini.setValue("Database", "Path", database);
+    ini.setValue("Database", "Installation", installation);
     ini.setValue("Gatrova", "LaunchToken", token);
     ini.setOwnerOnly(true);
     return ini.save(error);

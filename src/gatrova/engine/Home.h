@@ -28,11 +28,15 @@ public:
     // executable, the folder the main program would use.
     QString reportFolder() const;
     void ensureTempFolder() const;
+    // The installation whose database engine this program shares: [Database] Installation,
+    // written by the main program that starts it; this program folder when there is none.
+    QString installationFolder() const;
 
-    // What the main program writes before it starts Gatrova: its own database and the token.
-    // The file is made readable by its owner alone, as it holds the token.
+    // What the main program writes before it starts Gatrova: its own database, its program
+    // folder and the token. The file is made readable by its owner alone, as it holds the token.
     static bool WriteLaunchSettings(const QString& settingsFile, const QString& database,
-                                    const QString& token, QString* error = nullptr);
+                                    const QString& installation, const QString& token,
+                                    QString* error = nullptr);
 
 private:
     QString root;

@@ -33,7 +33,8 @@ QString OrgFilter::condition(db::Params& params) const {
             marks << "?";
             params << code;
         }
-        sql += QStringLiteral(" and (kimlik.%1 in (%2))").arg(kColumns[i], marks.join(", "));
+        sql += QStringLiteral(" and (kimlik.%1 in (%2))")
+                   .arg(QString::fromLatin1(kColumns[i]), marks.join(", "));
     }
     return sql;
 }

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace gatrova_ui {
 
 QLineEdit* ClockEdit(QWidget* parent, const char* objectName) {
