@@ -4,6 +4,7 @@
 #include "gatrova/engine/Home.h"
 #include "gatrova/ui/Start.h"
 #include "gatrova/ui/TfrmMain.h"
+#include "ui/TerminationSignals.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -45,6 +46,9 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[],
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // A scheduled run is not stopped halfway by a termination request; a killed one is resumed
+    // by the next run.
+    const int signalFd = ui::BlockTerminationSignals();
     const QStringList args = argumentsOf(argc, argv);
     const auto app = makeApplication(argc, argv, args);
     QCoreApplication::setApplicationName("Gatrova");
@@ -67,6 +71,7 @@ int main(int argc, char* argv[]) {
         return 1;
     Settings previewSettings(gatrova_ui::PreviewSettingsFile(home));
     TfrmMain main(dm, home, previewSettings);
+    ui::CloseWindowsOnTermination(signalFd, main);
     main.show();
     return app->exec();
 }

@@ -36,8 +36,8 @@ TerminalLayout GatrovaFixture::addLayout(int tolerance) {
         l.fields[size_t(i)] = {QString::number(spans[i].first), QString::number(spans[i].second)};
     l.transferFile = QDir(folder()).filePath("transfer.txt");
     l.tolerance = tolerance;
-    l.id = TerminalLayouts(dm()).insert(l);
-    return l;
+    TerminalLayouts(dm()).insert(l);
+    return *TerminalLayouts(dm()).find(l.name);
 }
 
 QString GatrovaFixture::writeFile(const QStringList& lines) {

@@ -21,11 +21,15 @@ int digitsValue(const QString& digits, const QString& whole) {
 int ClockToMinutes(const QString& text) {
     if (text == kNoTime)
         return -1;
-    QString t = text;
-    t.replace('_', '0');
-    const bool longHours = t.size() == 6;
-    const QString hours = longHours ? t.mid(0, 3) : t.mid(0, 2);
-    const QString minutes = longHours ? t.mid(4, 2) : t.mid(3, 2);
+    const bool longHours = text.size() == 6;
+    QString hours = longHours ? text.mid(0, 3) : text.mid(0, 2);
+    QString minutes = longHours ? text.mid(4, 2) : text.mid(3, 2);
+    // An hour typed with one digit leaves a blank behind it ("9_" is nine); a blank in the
+    // minutes is a zero ("3_" is thirty).
+    hours.remove('_');
+    if (hours.isEmpty())
+        hours = "0";
+    minutes.replace('_', '0');
     return digitsValue(hours, text) * 60 + digitsValue(minutes, text);
 }
 

@@ -19,8 +19,9 @@ public:
 
 inline const QString kNoTime = QStringLiteral("__:__");
 
-// "__:__" gives -1; otherwise "_" counts as "0". Six characters are read as "HHH:MM", any other
-// text as hours at positions 1-2 and minutes at 4-5. Other characters throw ConversionError.
+// "__:__" gives -1. Six characters are read as "HHH:MM", any other text as hours at positions
+// 1-2 and minutes at 4-5. Blanks ("_") of the hours are dropped and those of the minutes count
+// as "0", so "9_:3_" is 09:30. Other characters throw ConversionError.
 int ClockToMinutes(const QString& text);
 
 // -1 gives "__:__"; otherwise hours (at least two digits, more when needed) ":" minutes.

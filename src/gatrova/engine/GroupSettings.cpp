@@ -104,15 +104,13 @@ std::vector<BreakWindow> GroupSettings::breaks(int group) const {
     return result;
 }
 
-int GroupSettings::addBreak(int group, const QString& name, const QString& startEdit,
+void GroupSettings::addBreak(int group, const QString& name, const QString& startEdit,
                             const QString& endEdit) {
     const int start = ClockToMinutes(startEdit);
     const int end = ClockToMinutes(endEdit);
-    return dm
-        .scalar("insert into extmola (grupid, molaad, bassaat, basdak, bitsaat, bitdak) values "
-                "(?, ?, ?, ?, ?, ?) returning molaid",
-                {group, name, MinutesToClock(start), start, MinutesToClock(end), end})
-        .toInt();
+    dm.exec("insert into extmola (grupid, molaad, bassaat, basdak, bitsaat, bitdak) values "
+            "(?, ?, ?, ?, ?, ?)",
+            {group, name, MinutesToClock(start), start, MinutesToClock(end), end});
 }
 
 void GroupSettings::changeBreak(int id, const QString& name, const QString& startEdit,

@@ -62,7 +62,7 @@ public:
     db::Rows deductionKinds() const;
 
     std::vector<BreakWindow> breaks(int group) const; // by start and end
-    int addBreak(int group, const QString& name, const QString& startEdit, const QString& endEdit);
+    void addBreak(int group, const QString& name, const QString& startEdit, const QString& endEdit);
     void changeBreak(int id, const QString& name, const QString& startEdit, const QString& endEdit);
     void removeBreak(int id);
     void removeGroupBreaks(int group);

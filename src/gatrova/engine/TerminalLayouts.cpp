@@ -92,18 +92,15 @@ std::optional<TerminalLayout> TerminalLayouts::find(const QString& name) const {
     return layoutOf(rows, 0);
 }
 
-int TerminalLayouts::insert(const TerminalLayout& l) {
+void TerminalLayouts::insert(const TerminalLayout& l) {
     const QStringList columns = fieldColumns();
     db::Params values = {l.name};
     values << fieldValues(l) << l.entryKey << l.exitKey << l.program << l.transferFile
            << l.tolerance;
     const QString marks = QString("?, ").repeated(values.size() - 1) + "?";
-    return dm
-        .scalar("insert into extterm (termad, " + columns.join(", ") +
-                    ", gtus, ctus, termexe, trnsfile, tolerans) values (" + marks +
-                    ") returning termid",
-                values)
-        .toInt();
+    dm.exec("insert into extterm (termad, " + columns.join(", ") +
+                ", gtus, ctus, termexe, trnsfile, tolerans) values (" + marks + ")",
+            values);
 }
 
 void TerminalLayouts::update(const TerminalLayout& l) {

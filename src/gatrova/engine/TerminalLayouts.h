@@ -47,8 +47,9 @@ public:
     explicit TerminalLayouts(TDmod& dm) : dm(dm) {}
 
     std::vector<TerminalLayout> list(bool byName = false) const; // by name: the import window
+    // The first layout of that name.
     std::optional<TerminalLayout> find(const QString& name) const;
-    int insert(const TerminalLayout& layout); // the new TERMID
+    void insert(const TerminalLayout& layout);
     void update(const TerminalLayout& layout);
     void remove(int id);
     void removeAll();
