@@ -14,7 +14,7 @@ namespace {
 
 const char* const kToken = "0C1F7A52-3B6E-4D0A-9E21-7F4B8C2D6A13";
 
-struct Run {
+struct Outcome {
     int code = -1;
     QString out, err;
 };
@@ -33,7 +33,7 @@ void start(QProcess& p, const QString& program, const QStringList& args,
     p.start(program, args);
 }
 
-Run finish(QProcess& p) {
+Outcome finish(QProcess& p) {
     const bool finished = p.waitForFinished(180000);
     if (!finished)
         p.kill();
@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(Home::WriteLaunchSettings(settings(), f.path(), f.folder(), kToken));
     }
     QString settings() const { return QDir(f.folder()).filePath("Data/Settings.ini"); }
-    Run gatrova(const QStringList& args, const QString& token = kToken) {
+    Outcome gatrova(const QStringList& args, const QString& token = kToken) {
         QProcess p;
         start(p, GATROVA_EXE, QStringList{"--home", f.folder()} + args, environmentWith(token));
         return finish(p);
@@ -79,7 +79,7 @@ TEST_F(ProgramTest, RunsOnlyWithTheLaunchToken) {
                    {"empty token", "", compute},
                    {"token as argument", QString(), QStringList{kToken} + compute}};
     for (const auto& c : refused) {
-        const Run r = gatrova(c.args, c.token);
+        const Outcome r = gatrova(c.args, c.token);
         EXPECT_EQ(r.code, 3) << c.name;
         EXPECT_TRUE(r.out.isEmpty()) << c.name;
     }
@@ -87,7 +87,7 @@ TEST_F(ProgramTest, RunsOnlyWithTheLaunchToken) {
     QFile::remove(settings());
     EXPECT_EQ(gatrova(compute, "").code, 3);
     ASSERT_TRUE(Home::WriteLaunchSettings(settings(), f.path(), f.folder(), kToken));
-    const Run ok = gatrova(compute);
+    const Outcome ok = gatrova(compute);
     EXPECT_EQ(ok.code, 0) << ok.err.toStdString();
     EXPECT_TRUE(ok.out.startsWith("2 personel hesaplandı")) << ok.out.toStdString();
 }
@@ -117,7 +117,7 @@ TEST_F(ProgramTest, BadInputWritesNothing) {
         {"two modes", {"--import", "--compute", "--terminal", "TEST"}},
     };
     for (const auto& c : cases) {
-        const Run r = gatrova(c.args);
+        const Outcome r = gatrova(c.args);
         EXPECT_EQ(r.code, 2) << c.name << " " << r.err.toStdString();
         EXPECT_FALSE(r.err.isEmpty()) << c.name;
     }
@@ -131,7 +131,7 @@ TEST_F(ProgramTest, ScheduledRunsFromImportToReport) {
     f.writeFile({Line("00001", "01.03.2024", "08:00"), Line("00001", "01.03.2024", "09:10"),
                  Line("00002", "01.03.2024", "08:00"), Line("00002", "01.03.2024", "08:30"),
                  Line("00009", "01.03.2024", "08:30")});
-    Run r = gatrova({"--import", "--terminal", "TEST"});
+    Outcome r = gatrova({"--import", "--terminal", "TEST"});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.trimmed(), "Aktarılan Kayıt : 4  Hatalı Kayıt : 1");
     r = gatrova({"--compute", "--from", "01.03.2024", "--to", "31.03.2024", "--card-from", "1",
@@ -174,8 +174,8 @@ TEST_F(ProgramTest, RunsBesideTheMainProgram) {
           {"daily", "--database", f.path(), "--user", "ADMIN", "--from", "01.02.2024", "--to",
            "29.02.2024"},
           mainEnv);
-    const Run main = finish(mainRun);
-    const Run gatrova = finish(gatrovaRun);
+    const Outcome main = finish(mainRun);
+    const Outcome gatrova = finish(gatrovaRun);
     EXPECT_EQ(main.code, 0) << main.err.toStdString();
     EXPECT_EQ(gatrova.code, 0) << gatrova.err.toStdString();
     EXPECT_EQ(count("extgc"), lines.size() / 2);
