@@ -2,13 +2,23 @@
 // some hourly and full-day leaves, Sunday holidays, four payroll fields) against inserting as
 // many puantaj rows with one prepared statement, then the monthly computation of the same
 // people, and reports the peak memory of the process.
+//
+// With "review" as second argument it prints instead the timesheet review report of every row
+// the daily computation wrote (template KPuantajGenel.frf, the widest one) to a PDF and reports
+// the time to prepare it, the time to write the PDF and the peak memory.
 
 #include "TimesheetFixture.h"
 
+#include "reports/ReportEngine.h"
+#include "reports/ReportPainter.h"
+#include "reports/TemplateFile.h"
 #include "rules/CodeLists.h"
+#include "support/TestDatabase.h"
+#include "timesheet/Review.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <sys/resource.h>
 
@@ -86,13 +96,54 @@ double plainInsert(TDmod& dm, int rows) {
     return timer.elapsed() / 1000.0;
 }
 
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+int reviewReport(TimesheetFixture& f) {
+    timesheet::ReviewFilter filter;
+    filter.start = TimesheetFixture::day(1);
+    filter.end = TimesheetFixture::day(31);
+    filter.order = timesheet::ReviewOrder::Card;
+    const double before = peakMegabytes();
+    QElapsedTimer timer;
+    timer.start();
+    db::Rows rows = timesheet::ReviewRows(f.dm(), filter, timesheet::OvertimeFields(f.dm()));
+    const int count = rows.size();
+    const reports::ReportInput input =
+        timesheet::ReviewReportInput(f.dm(), filter, std::move(rows));
+    const reports::PreparedReport report = reports::PrepareReport(
+        reports::LoadTemplate(SourcePath("Report/") +
+                              timesheet::ReviewTemplateName(filter.order, filter.status)),
+        input);
+    const double prepareSeconds = timer.elapsed() / 1000.0;
+    QTemporaryDir dir;
+    timer.restart();
+    reports::WritePdf(report, dir.filePath("review.pdf"));
+    const double pdfSeconds = timer.elapsed() / 1000.0;
+    std::printf("review report: %d rows, %d pages, prepared in %.2f s, PDF in %.2f s, together "
+                "%.2f s (goal: under 3 s)\n",
+                count, int(report.pages.size()), prepareSeconds, pdfSeconds,
+                prepareSeconds + pdfSeconds);
+    std::printf("peak memory: %.0f MB before the report, %.0f MB with it (goal: under 150 MB)\n",
+                before, peakMegabytes());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const int persons = argc > 1 ? atoi(argv[1]) : 1000;
+    const bool review = argc > 2 && QByteArray(argv[2]) == "review";
     TimesheetFixture f;
     addData(f, persons);
+    if (review) {
+        timesheet::DailyComputation(f.dm()).run(f.march(1, 31));
+        return reviewReport(f);
+    }
 
     QElapsedTimer timer;
     timer.start();

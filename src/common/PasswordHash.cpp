@@ -24,6 +24,11 @@ QString HashPassword(const QString& password) {
     return QString::fromLatin1(out);
 }
 
+void VerifyAgainstDummyHash(const QString& password) {
+    static const QString dummy = HashPassword(QStringLiteral("dummy-password-never-stored"));
+    VerifyPassword(dummy, password + QChar(0x1F));
+}
+
 bool VerifyPassword(const QString& hash, const QString& password) {
     requireSodium();
     const QByteArray h = hash.toLatin1();

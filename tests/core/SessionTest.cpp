@@ -1,5 +1,6 @@
 #include "core/Session.h"
 #include "core/AppPaths.h"
+#include "core/Settings.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -81,4 +82,42 @@ TEST(SessionTest, ActivityIsAppendedToTheUsersLog) {
     EXPECT_EQ(records[0].date, QDate::currentDate());
     EXPECT_EQ(records[1].message.size(), 150);
     EXPECT_EQ(QFile(ActivityLogPath("ADMIN")).size(), 2 * 192);
+}
+
+TEST(SettingsTest, CarriedOverSettingsKeepTheirBytesAndSecretsStayPrivate) {
+    TestDatabase t; // program folder is the test's temporary folder
+    const QString path = ProgramPath("Data/Settings.ini");
+    // Windows paths, a comment, ';' in a value and a Windows-1254 letter (0xFD = ı).
+    const QByteArray carriedOver = "[Database]\r\n"
+                                   "Path=Data\\Database.gdb\r\n"
+                                   "Folder=C:\\Dorvane\\Data\\Database.gdb\r\n"
+                                   "; eski sunucu\r\n"
+                                   "Server=SUNUCU;2\r\n"
+                                   "[Transfer]\r\n"
+                                   "LoadedDate=1 Mart 2026 Pazar\r\n"
+                                   "[Tools]\r\n"
+                                   "Editor=\"C:\\Program Files\\Not Defteri\\yaz\xFD.exe\"\r\n";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(carriedOver);
+    }
+    Settings settings(path);
+    EXPECT_EQ(settings.databasePath(), ProgramPath("Data/Database.gdb"));
+    EXPECT_EQ(settings.server(), "SUNUCU;2");
+    EXPECT_EQ(settings.value("Tools/Editor").toString(),
+              QString::fromUtf8("\"C:\\Program Files\\Not Defteri\\yazı.exe\""));
+
+    settings.setValue("Transfer/LoadedDate", QString::fromUtf8("13 Aralık 2026 Pazar"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray expected = carriedOver;
+    expected.replace("1 Mart 2026 Pazar", "13 Aral\xFDk 2026 Pazar");
+    EXPECT_EQ(f.readAll().toStdString(), expected.toStdString());
+    EXPECT_EQ(f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+
+    settings.setAutoBackup(false);
+    EXPECT_FALSE(Settings(path).autoBackup());
+    EXPECT_FALSE(settings.gatrovaLaunchToken().isEmpty());
+    EXPECT_EQ(settings.gatrovaLaunchToken(), Settings(path).gatrovaLaunchToken());
 }

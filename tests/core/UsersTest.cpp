@@ -2,8 +2,6 @@
 #include "common/PasswordHash.h"
 #include "support/TestDatabase.h"
 
-#include <QFileInfo>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,11 +59,12 @@ TEST_F(UsersTest, AdminSeesEveryUserOthersOnlyTheirOwnRow) {
 
 TEST_F(UsersTest, NewUserChecksRunInOrderAndWriteNothingWhenRefused) {
     struct Case {
-        const char* login;
-        const char* password;
-        const char* confirmation;
+        std::string login;
+        std::string password;
+        std::string confirmation;
         UserProblem expected;
     };
+    const std::string longest(size_t(kMaxPasswordLength), 'x');
     const Case cases[] = {
         {"", "", "x", UserProblem::EmptyLogin},
         {"   ", "a", "a", UserProblem::EmptyLogin},
@@ -73,25 +72,40 @@ TEST_F(UsersTest, NewUserChecksRunInOrderAndWriteNothingWhenRefused) {
         {"ALI", "  ", "  ", UserProblem::EmptyPassword},
         {"ALI", "", "abc", UserProblem::EmptyPassword},
         {"ALI", "abc", "abd", UserProblem::PasswordMismatch},
+        // What is hashed is what is compared: blanks at either end are refused, not trimmed.
+        {"ALI", "parola1 ", "parola1", UserProblem::PasswordBlanks},
+        {"ALI", " parola1", " parola1", UserProblem::PasswordBlanks},
+        {"ALI", "parola1", "parola1 ", UserProblem::PasswordMismatch},
+        {"ALI", "p a", "p a ", UserProblem::PasswordMismatch},
+        {"ALI", longest + "x", longest + "x", UserProblem::PasswordTooLong},
         {"ADMIN", "abc", "abd", UserProblem::PasswordMismatch}, // before the conflict
         {"ADMIN", "abc", "abc", UserProblem::NameConflict},
         {" ADMIN ", "abc", "abc", UserProblem::NameConflict},
     };
     Users users(admin);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.login) + "/" + c.password + "/" + c.confirmation);
-        EXPECT_EQ(users.add({c.login, c.password, c.confirmation, "", "", {}}), c.expected);
+        SCOPED_TRACE(c.login + "/" + c.password + "/" + c.confirmation);
+        EXPECT_EQ(users.add({QString::fromStdString(c.login),
+                             QString::fromStdString(c.password),
+                             QString::fromStdString(c.confirmation),
+                             "",
+                             "",
+                             {}}),
+                  c.expected);
     }
     EXPECT_EQ(t.dm().scalar("select count(*) from kullanici").toInt(), 1);
+    // The longest password is accepted and logs in as typed.
+    addUser("ALI", QString::fromStdString(longest));
+    EXPECT_TRUE(canLogIn("ALI", QString::fromStdString(longest)));
 }
 
 TEST_F(UsersTest, PasswordsAreStoredAsHashesOfTheTypedText) {
-    // Blanks only matter to the checks; the password is kept as typed.
-    addUser("ALI", " gizli");
-    EXPECT_NE(storedPassword("ALI"), " gizli");
-    EXPECT_TRUE(VerifyPassword(storedPassword("ALI"), " gizli"));
-    EXPECT_TRUE(canLogIn("ALI", " gizli"));
-    EXPECT_FALSE(canLogIn("ALI", "gizli"));
+    addUser("ALI", "gizli parola");
+    EXPECT_NE(storedPassword("ALI"), "gizli parola");
+    EXPECT_TRUE(VerifyPassword(storedPassword("ALI"), "gizli parola"));
+    EXPECT_TRUE(canLogIn("ALI", "gizli parola"));
+    EXPECT_FALSE(canLogIn("ALI", "gizli parola "));
+    EXPECT_FALSE(canLogIn("VELI", "gizli parola"));
 }
 
 TEST_F(UsersTest, RightsAreStoredAsMinusOneAndZero) {
@@ -137,23 +151,22 @@ TEST_F(UsersTest, RenameConflictsOnlyWithOtherUsers) {
     EXPECT_EQ(admin.user(), "ADMIN");
 }
 
-TEST_F(UsersTest, UserRenamingHimselfContinuesUnderTheNewNameWithHisRights) {
+TEST_F(UsersTest, UserChangesHisNamesButNeitherHisLoginNorHisRights) {
     addUser("ALI", "a1", rightsOf({"SGBA"}));
     Session ali(t.dm());
     ali.setUser("ALI");
 
+    EXPECT_EQ(Users(ali).change("ALI", {"ALİ2", "", "", "Ali", "Can", {}}),
+              UserProblem::NotPermitted);
     // Rights sent by the window are ignored: his own stay as they were.
-    EXPECT_EQ(Users(ali).change("ALI", {"ALİ2", "", "", "Ali", "Can", allRights()}),
+    EXPECT_EQ(Users(ali).change("ALI", {"ALI", "", "", "Ali", "Can", allRights()}),
               UserProblem::None);
-    EXPECT_EQ(ali.user(), "ALİ2");
+    EXPECT_EQ(ali.user(), "ALI");
     ASSERT_EQ(Users(ali).list().size(), 1);
+    EXPECT_EQ(Users(ali).list().at(0).surname, "Can");
     EXPECT_EQ(Users(ali).list().at(0).rights, rightsOf({"SGBA"}));
     EXPECT_TRUE(ali.hasRight("SGBA"));
     EXPECT_FALSE(ali.hasRight("RAPOR"));
-
-    ali.log(ActivityKind::PersonnelRecords, "Personel eklendi");
-    EXPECT_TRUE(QFileInfo::exists(ActivityLogPath("ALİ2")));
-    EXPECT_FALSE(QFileInfo::exists(ActivityLogPath("ALI")));
 }
 
 TEST_F(UsersTest, OtherUsersCannotAddDeleteOrChangeOthers) {
@@ -169,11 +182,17 @@ TEST_F(UsersTest, OtherUsersCannotAddDeleteOrChangeOthers) {
     EXPECT_TRUE(canLogIn("ADMIN", TestDatabase::kAdminPassword));
 }
 
-TEST_F(UsersTest, AdminRowCanBeDeletedAndThenNobodyLogsInAsAdmin) {
+TEST_F(UsersTest, AdminRowIsNeitherDeletedNorRenamed) {
+    addUser("ALI", "a1");
     Users users(admin);
-    EXPECT_EQ(users.remove("ADMIN"), UserProblem::None);
-    EXPECT_TRUE(logins(admin).isEmpty());
-    EXPECT_FALSE(canLogIn("ADMIN", TestDatabase::kAdminPassword));
+    EXPECT_EQ(users.remove("ADMIN"), UserProblem::AdministratorKept);
+    EXPECT_EQ(users.change("ADMIN", {"YONETICI", "", "", "", "", allRights()}),
+              UserProblem::AdministratorKept);
+    // Nobody else can take the name that every right depends on.
+    EXPECT_EQ(users.change("ALI", {"ADMIN", "", "", "", "", {}}), UserProblem::NameConflict);
+    EXPECT_EQ(users.remove("ALI"), UserProblem::None);
+    EXPECT_EQ(logins(admin), QStringList({"ADMIN"}));
+    EXPECT_TRUE(canLogIn("ADMIN", TestDatabase::kAdminPassword));
 }
 
 TEST_F(UsersTest, DoubleQuotesAreStoredAsTyped) {

@@ -164,10 +164,10 @@ void ExpectNothingCut(const reports::PreparedReport& r) {
             EXPECT_LE(d.y + d.h, r.pageHeight + 0.01);
             if (d.kind != reports::ItemKind::Text || d.text.isEmpty())
                 continue;
-            QFont font(d.font.family);
-            font.setPointSizeF(d.font.size);
-            font.setBold(d.font.bold);
-            font.setItalic(d.font.italic);
+            QFont font(d.font->family);
+            font.setPointSizeF(d.font->size);
+            font.setBold(d.font->bold);
+            font.setItalic(d.font->italic);
             const QFontMetricsF metrics(font);
             const double units = 96.0 / dpi; // layout units per metrics pixel
             const double room = d.w - 8;

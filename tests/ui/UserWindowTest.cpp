@@ -90,7 +90,8 @@ TEST_F(UserWindowTest, BrowseStateDependsOnWhetherAdminIsLoggedIn) {
         EXPECT_EQ(ui.login->text(), c.user);
         EXPECT_TRUE(ui.password->text().isEmpty());
         EXPECT_TRUE(ui.confirmation->text().isEmpty());
-        EXPECT_FALSE(ui.login->isReadOnly());
+        // The ADMIN row keeps its name, and nobody else renames himself.
+        EXPECT_TRUE(ui.login->isReadOnly());
         EXPECT_FALSE(ui.kaydet->isEnabled());
         EXPECT_TRUE(ui.degistir->isEnabled());
         EXPECT_TRUE(ui.list->isEnabled());
@@ -186,20 +187,21 @@ TEST_F(UserWindowTest, DeleteAsksFirstAndNoKeepsTheUser) {
     EXPECT_EQ(ui.listedLogins(), QStringList({"ADMIN"}));
 }
 
-TEST_F(UserWindowTest, UserChangingHisOwnRowKeepsPasswordAndRightsAndTheNewName) {
+TEST_F(UserWindowTest, UserChangingHisOwnRowKeepsHisLoginAndRights) {
     Session ali(t.dm());
     ali.setUser("ALI");
     TUserF window(ali);
     Controls ui(window);
     const QList<bool> ticks = ui.ticks();
+    EXPECT_TRUE(ui.login->isReadOnly());
 
-    ui.type("ALIK", "", "");
+    ui.type("ALI", "yeni parola", "yeni parola");
     ui.degistir->click();
     EXPECT_TRUE(boxes.messages.isEmpty());
-    EXPECT_EQ(ali.user(), "ALIK");
-    EXPECT_EQ(ui.listedLogins(), QStringList({"ALIK"}));
+    EXPECT_EQ(ali.user(), "ALI");
+    EXPECT_EQ(ui.listedLogins(), QStringList({"ALI"}));
     EXPECT_EQ(ui.ticks(), ticks);
-    EXPECT_TRUE(CheckLogin(t.dm(), "ALIK", "a1", nullptr));
+    EXPECT_TRUE(CheckLogin(t.dm(), "ALI", "yeni parola", nullptr));
 }
 
 TEST_F(UserWindowTest, ActivityListShowsTheChosenKindAndDaysNewestFirst) {

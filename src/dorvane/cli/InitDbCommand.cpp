@@ -3,6 +3,7 @@
 #include "common/PasswordHash.h"
 #include "core/AppPaths.h"
 #include "core/Settings.h"
+#include "core/Users.h"
 #include "db/DatabaseSetup.h"
 
 #include <QCommandLineParser>
@@ -23,8 +24,9 @@ int runInitDb(const QStringList& arguments) {
     if (!parser.isSet("admin-password-file"))
         throw CliError{QStringLiteral("--admin-password-file verilmedi.")};
     const QString password = ReadSecretFile(parser.value("admin-password-file"));
-    if (password.trimmed().isEmpty())
-        throw CliError{QStringLiteral("Parolayı boş bırakamazsınız.")};
+    if (const UserProblem problem = CheckNewPassword(password, password);
+        problem != UserProblem::None)
+        throw CliError{MessageFor(problem).text};
     Settings settings;
     const QString database =
         parser.isSet("database") ? parser.value("database") : settings.databasePath();

@@ -21,6 +21,8 @@ const QStringList& RightColumns() {
 
 bool CheckLogin(TDmod& dm, const QString& user, const QString& password, QString* storedName) {
     const db::Rows rows = dm.select("select kad, pass from kullanici where kad = ?", {user});
+    if (rows.empty())
+        VerifyAgainstDummyHash(password);
     for (int r = 0; r < rows.size(); ++r) {
         if (VerifyPassword(rows.value(r, 1).toString(), password)) {
             if (storedName)

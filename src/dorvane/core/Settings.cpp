@@ -2,13 +2,28 @@
 
 #include "core/AppPaths.h"
 
+#include "common/IniFile.h"
+
 #include <QDir>
-#include <QSettings>
 #include <QUuid>
+
+#include <stdexcept>
 
 namespace {
 
 const char* const kDefaultDatabase = "Data/Database.gdb";
+
+// "Section/Key" as the callers name a setting.
+std::pair<QString, QString> sectionAndKey(const QString& name) {
+    const int slash = name.indexOf('/');
+    return {name.left(slash), name.mid(slash + 1)};
+}
+
+QString settingText(const QVariant& value) {
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool() ? "1" : "0";
+    return value.toString();
+}
 
 bool isServerPath(const QString& p) {
     const int colon = p.indexOf(':');
@@ -25,13 +40,20 @@ Settings::Settings(const QString& file)
     : path(file.isEmpty() ? ProgramPath("Data/Settings.ini") : file) {}
 
 QVariant Settings::value(const QString& key, const QVariant& fallback) const {
-    return QSettings(path, QSettings::IniFormat).value(key, fallback);
+    IniFile ini(path);
+    const auto [section, name] = sectionAndKey(key);
+    if (!ini.load() || !ini.contains(section, name))
+        return fallback;
+    return ini.value(section, name);
 }
 
+// The file holds the installation's cipher and launch tokens: it is kept owner-only.
 void Settings::setValue(const QString& key, const QVariant& value) {
-    QSettings s(path, QSettings::IniFormat);
-    s.setValue(key, value);
-    s.sync();
+    const auto [section, name] = sectionAndKey(key);
+    QString error;
+    if (!IniFile::write(path, section, name, settingText(value), &error, true))
+        throw std::runtime_error(
+            QStringLiteral("Ayar dosyası yazılamadı: %1 (%2)").arg(path, error).toStdString());
 }
 
 QString Settings::resolveDatabase(const QString& key) const {

@@ -5,6 +5,7 @@
 namespace {
 
 const char* const kMissingFieldTitle = "Eksik Alan Bilgisi";
+const char* const kAdministrator = "ADMIN";
 
 QString rightColumnList() {
     return RightColumns().join(", ");
@@ -45,6 +46,16 @@ UserMessage MessageFor(UserProblem problem) {
     case UserProblem::PasswordMismatch:
         return {kMissingFieldTitle, "Girmiş olduğunuz parolayla onay parolası farklı. Lütfen "
                                     "parolayı tekrarlayınız..!"};
+    case UserProblem::PasswordBlanks:
+        return {kMissingFieldTitle, "Parolanın başında veya sonunda boşluk olamaz. Lütfen "
+                                    "parolayı boşluksuz giriniz..!"};
+    case UserProblem::PasswordTooLong:
+        return {kMissingFieldTitle, QStringLiteral("Parola en fazla %1 karakter olabilir. Lütfen "
+                                                   "daha kısa bir parola giriniz..!")
+                                        .arg(kMaxPasswordLength)};
+    case UserProblem::AdministratorKept:
+        return {"Uyarı", "ADMIN kullanıcısı silinemez ve adı değiştirilemez; bütün yetkiler bu "
+                         "kullanıcıya bağlıdır."};
     case UserProblem::NameConflict:
         return {"Alan Çakışması", "Girmiş olduğunuz kullanıcı adı daha önce tanımlanmış. Lütfen "
                                   "kullanıcı adını değiştirin..!"};
@@ -54,6 +65,18 @@ UserMessage MessageFor(UserProblem problem) {
         break;
     }
     return {};
+}
+
+UserProblem CheckNewPassword(const QString& password, const QString& confirmation) {
+    if (password.trimmed().isEmpty())
+        return UserProblem::EmptyPassword;
+    if (password != password.trimmed())
+        return UserProblem::PasswordBlanks;
+    if (password.size() > kMaxPasswordLength)
+        return UserProblem::PasswordTooLong;
+    if (password != confirmation)
+        return UserProblem::PasswordMismatch;
+    return UserProblem::None;
 }
 
 QList<UserRow> Users::list() {
@@ -75,11 +98,7 @@ UserProblem Users::checkEntry(const UserEntry& entry, bool passwordRequired) con
     const bool passwordTyped = !entry.password.isEmpty() || !entry.confirmation.isEmpty();
     if (!passwordRequired && !passwordTyped)
         return UserProblem::None;
-    if (entry.password.trimmed().isEmpty())
-        return UserProblem::EmptyPassword;
-    if (entry.password.trimmed() != entry.confirmation.trimmed())
-        return UserProblem::PasswordMismatch;
-    return UserProblem::None;
+    return CheckNewPassword(entry.password, entry.confirmation);
 }
 
 UserProblem Users::add(const UserEntry& entry) {
@@ -107,6 +126,10 @@ UserProblem Users::change(const QString& currentLogin, const UserEntry& entry) {
     if (const UserProblem p = checkEntry(entry, false); p != UserProblem::None)
         return p;
     const QString login = entry.login.trimmed();
+    if (!admin && login != currentLogin)
+        return UserProblem::NotPermitted;
+    if (currentLogin == kAdministrator && login != currentLogin)
+        return UserProblem::AdministratorKept;
     db::Transaction tr = session.database().begin();
     if (nameTakenByOther(tr, login, currentLogin))
         return UserProblem::NameConflict;
@@ -126,14 +149,14 @@ UserProblem Users::change(const QString& currentLogin, const UserEntry& entry) {
     params << currentLogin;
     tr.exec(sql + " where kad = ?", params);
     tr.commit();
-    if (!admin)
-        session.setUser(login);
     return UserProblem::None;
 }
 
 UserProblem Users::remove(const QString& login) {
     if (!session.isAdmin())
         return UserProblem::NotPermitted;
+    if (login == kAdministrator)
+        return UserProblem::AdministratorKept;
     session.database().exec("delete from kullanici where kad = ?", {login});
     return UserProblem::None;
 }

@@ -12,7 +12,8 @@
 
 // The users of the program (table kullanici) and what the logged-in user may do with
 // them: ADMIN keeps every user; anyone else sees and changes only his own row, without
-// touching his rights.
+// touching his rights or his login name. The ADMIN row, which every right depends on, can
+// neither be deleted nor renamed.
 
 constexpr int kRightCount = 12;
 // One flag per right, in the order of RightColumns(); true is stored as -1, false as 0.
@@ -41,8 +42,11 @@ enum class UserProblem {
     EmptyLogin,
     EmptyPassword,
     PasswordMismatch,
+    PasswordBlanks,
+    PasswordTooLong,
     NameConflict,
     NotPermitted,
+    AdministratorKept,
 };
 
 struct UserMessage {
@@ -52,6 +56,10 @@ struct UserMessage {
 // The title and text the user window shows for a refused action.
 UserMessage MessageFor(UserProblem problem);
 
+// A password as typed into a new-password box and its confirmation: what is stored is the
+// hash of exactly this text, so blanks at either end are refused rather than trimmed.
+UserProblem CheckNewPassword(const QString& password, const QString& confirmation);
+
 class Users {
 public:
     explicit Users(Session& session) : session(session) {}
@@ -59,9 +67,8 @@ public:
     // ADMIN: every user; anyone else: his own row.
     QList<UserRow> list();
     UserProblem add(const UserEntry& entry);
-    // Changes the row named currentLogin (a rename included). A user other than ADMIN
-    // may change only his own row; his rights stay as stored and his session continues
-    // under the new name.
+    // Changes the row named currentLogin (a rename included, by ADMIN only). A user other
+    // than ADMIN may change only his own names and password; his rights stay as stored.
     UserProblem change(const QString& currentLogin, const UserEntry& entry);
     UserProblem remove(const QString& login);
 

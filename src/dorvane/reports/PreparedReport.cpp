@@ -44,36 +44,47 @@ QJsonObject itemJson(const DrawItem& d) {
                                 (d.frame.right ? 4 : 0) | (d.frame.bottom ? 8 : 0)}};
     if (d.kind == ItemKind::Text) {
         o["text"] = d.text;
-        o["font"] = fontJson(d.font);
+        o["font"] = fontJson(*d.font);
         o["align"] = int(d.align);
         o["wrap"] = d.wrap;
     }
-    if (d.background.isValid())
-        o["background"] = d.background.name(QColor::HexArgb);
+    if (d.hasBackground())
+        o["background"] = QColor::fromRgba(d.background).name(QColor::HexArgb);
     return o;
 }
 
 DrawItem itemFrom(const QJsonObject& o) {
     DrawItem d;
     d.kind = ItemKind(std::clamp(o["kind"].toInt(), 0, 2));
-    d.x = o["x"].toDouble();
-    d.y = o["y"].toDouble();
-    d.w = o["w"].toDouble();
-    d.h = o["h"].toDouble();
-    d.lineWidth = o["lineWidth"].toDouble(1);
+    d.x = float(o["x"].toDouble());
+    d.y = float(o["y"].toDouble());
+    d.w = float(o["w"].toDouble());
+    d.h = float(o["h"].toDouble());
+    d.lineWidth = float(o["lineWidth"].toDouble(1));
     const int frame = o["frame"].toInt();
     d.frame = {bool(frame & 1), bool(frame & 2), bool(frame & 4), bool(frame & 8)};
     d.text = o["text"].toString();
     if (o.contains("font"))
-        d.font = fontFrom(o["font"].toObject());
+        d.font = std::make_shared<const FontSpec>(fontFrom(o["font"].toObject()));
     d.align = Align(std::clamp(o["align"].toInt(), 0, 2));
     d.wrap = o["wrap"].toBool();
     if (o.contains("background"))
-        d.background = QColor(o["background"].toString());
+        d.background = QColor(o["background"].toString()).rgba();
     return d;
 }
 
 } // namespace
+
+const std::shared_ptr<const FontSpec>& DrawItem::DefaultFont() {
+    static const auto font = std::make_shared<const FontSpec>();
+    return font;
+}
+
+bool DrawItem::operator==(const DrawItem& o) const {
+    return x == o.x && y == o.y && w == o.w && h == o.h && text == o.text && *font == *o.font &&
+           background == o.background && lineWidth == o.lineWidth && kind == o.kind &&
+           align == o.align && frame == o.frame && wrap == o.wrap;
+}
 
 QStringList PreparedReport::pageText(int page) const {
     std::vector<const DrawItem*> texts;

@@ -2,8 +2,10 @@
 
 #include "reports/ReportDefinition.h"
 
+#include <QRgb>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 // A prepared report: pages of positioned drawing items, ready to paint, print or save.
@@ -11,17 +13,23 @@
 
 namespace reports {
 
+// A long report has a million of these, so they are kept small: the items printed from one
+// template item share its font, and the background is a plain RGBA value.
 struct DrawItem {
-    ItemKind kind = ItemKind::Text;
-    double x = 0, y = 0, w = 0, h = 0;
+    float x = 0, y = 0, w = 0, h = 0;
     QString text;
-    FontSpec font;
+    std::shared_ptr<const FontSpec> font = DefaultFont();
+    QRgb background = 0; // alpha 0: no background
+    float lineWidth = 1;
+    ItemKind kind = ItemKind::Text;
     Align align = Align::Left;
-    bool wrap = false;
-    QColor background;
     Frame frame;
-    double lineWidth = 1;
-    bool operator==(const DrawItem&) const = default;
+    bool wrap = false;
+
+    bool hasBackground() const { return qAlpha(background) != 0; }
+    bool operator==(const DrawItem& other) const;
+
+    static const std::shared_ptr<const FontSpec>& DefaultFont();
 };
 
 struct PreparedPage {

@@ -15,6 +15,7 @@ struct TextPart {
 struct CompiledItem {
     const Item* item = nullptr;
     std::vector<TextPart> parts;
+    std::shared_ptr<const FontSpec> font;
 };
 
 struct CompiledBand {
@@ -121,7 +122,7 @@ private:
     }
 
     CompiledItem compileItem(const Item& item, int scope) {
-        CompiledItem ci{&item, {}};
+        CompiledItem ci{&item, {}, std::make_shared<const FontSpec>(item.font.value_or(def.font))};
         if (item.kind != ItemKind::Text)
             return ci;
         if (!item.expr.isEmpty())
@@ -256,6 +257,8 @@ private:
     }
 
     void startPage() {
+        if (!out.pages.empty())
+            out.pages.back().items.shrink_to_fit();
         out.pages.emplace_back();
         ++ctx.page;
         for (Accumulator& a : accumulators)
@@ -296,11 +299,11 @@ private:
         if (band.background.isValid()) {
             DrawItem bg;
             bg.kind = ItemKind::Box;
-            bg.x = left;
-            bg.y = y;
-            bg.w = def.page.contentWidth();
-            bg.h = band.height;
-            bg.background = band.background;
+            bg.x = float(left);
+            bg.y = float(y);
+            bg.w = float(def.page.contentWidth());
+            bg.h = float(band.height);
+            bg.background = band.background.rgba();
             bg.lineWidth = 0;
             page.items.push_back(bg);
         }
@@ -308,16 +311,16 @@ private:
             const Item& item = *ci.item;
             DrawItem d;
             d.kind = item.kind;
-            d.x = left + item.x;
-            d.y = y + item.y;
-            d.w = item.w;
-            d.h = item.h;
-            d.font = item.font.value_or(def.font);
+            d.x = float(left + item.x);
+            d.y = float(y + item.y);
+            d.w = float(item.w);
+            d.h = float(item.h);
+            d.font = ci.font;
             d.align = item.align;
             d.wrap = item.wrap;
-            d.background = item.background;
+            d.background = item.background.isValid() ? item.background.rgba() : 0;
             d.frame = item.frame;
-            d.lineWidth = item.lineWidth;
+            d.lineWidth = float(item.lineWidth);
             for (const TextPart& p : ci.parts)
                 d.text += p.value ? FormatValue(p.value->evaluate(ctx), item.mask) : p.fixed;
             page.items.push_back(d);

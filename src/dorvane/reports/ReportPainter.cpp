@@ -26,6 +26,23 @@ QFont fontFor(const FontSpec& style, const QPaintDevice* device) {
     return font;
 }
 
+// Making a QFont costs more than painting a short text, and the items printed from one template
+// item share one font.
+class FontCache {
+public:
+    const QFont& fontOf(const FontSpec* spec, const QPaintDevice* device) {
+        if (spec != last) {
+            font = fontFor(*spec, device);
+            last = spec;
+        }
+        return font;
+    }
+
+private:
+    const FontSpec* last = nullptr;
+    QFont font;
+};
+
 int alignmentFlags(const DrawItem& d) {
     int flags = Qt::AlignVCenter;
     switch (d.align) {
@@ -56,7 +73,7 @@ void paintFrame(QPainter& p, const DrawItem& d) {
         p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-void paintItem(QPainter& p, const DrawItem& d) {
+void paintItem(QPainter& p, const DrawItem& d, FontCache& fonts) {
     const QRectF r(d.x, d.y, d.w, d.h);
     p.setPen(QPen(Qt::black, d.lineWidth * kPenPerLineWidth));
     switch (d.kind) {
@@ -64,17 +81,17 @@ void paintItem(QPainter& p, const DrawItem& d) {
         p.drawLine(QPointF(d.x, d.y), QPointF(d.x + d.w, d.y + d.h));
         return;
     case ItemKind::Box:
-        if (d.background.isValid())
-            p.fillRect(r, d.background);
+        if (d.hasBackground())
+            p.fillRect(r, QColor::fromRgba(d.background));
         if (d.lineWidth > 0)
             p.drawRect(r);
         return;
     case ItemKind::Text:
-        if (d.background.isValid())
-            p.fillRect(r, d.background);
+        if (d.hasBackground())
+            p.fillRect(r, QColor::fromRgba(d.background));
         paintFrame(p, d);
-        p.setFont(fontFor(d.font, p.device()));
-        p.setPen(d.font.color);
+        p.setFont(fonts.fontOf(d.font.get(), p.device()));
+        p.setPen(d.font->color);
         p.drawText(r.adjusted(kTextPadding, 0, -kTextPadding, 0), alignmentFlags(d), d.text);
         return;
     }
@@ -86,8 +103,9 @@ void PaintPage(QPainter& painter, const PreparedReport& report, int page) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    FontCache fonts;
     for (const DrawItem& d : report.pages.at(page).items)
-        paintItem(painter, d);
+        paintItem(painter, d, fonts);
     painter.restore();
 }
 

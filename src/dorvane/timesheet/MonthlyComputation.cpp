@@ -102,7 +102,10 @@ struct MonthlyStatements {
                             "ebalan,cbalan from donem where grup=? and bastar=? and bittar=?")),
           payments(tr.prepare(
               "select nodenen,fmodenen from odeme where pkno=? and bastar=? and bittar=?")),
-          remove(tr.prepare("delete from ucretler where pkno=? and bastar=? and bittar=?")),
+          // Without the plan the engine may take the period index, which holds every row
+          // of the period written so far, and the run grows with the square of its persons.
+          remove(tr.prepare("delete from ucretler where pkno=? and bastar=? and bittar=? "
+                            "plan (ucretler index (ix_ucretler_pkno_bastar))")),
           insert(tr.prepare(insertStatement(fields))) {}
 
     db::Statement extras, totals, period, payments, remove, insert;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/PasswordHash.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -27,7 +29,7 @@ public:
 };
 
 // A password box: at most maxLength characters, each shown as "*".
-QLineEdit* PasswordBox(const char* objectName, int maxLength);
+QLineEdit* PasswordBox(const char* objectName, int maxLength = kMaxPasswordLength);
 
 // A date box showing dd.mm.yyyy with a calendar to pick from.
 QDateEdit* DateBox(QWidget* parent, const QDate& date = QDate::currentDate(),

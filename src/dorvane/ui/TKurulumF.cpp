@@ -24,8 +24,8 @@ TKurulumF::TKurulumF(Settings& settings, QWidget* parent) : QDialog(parent), set
                        "Lütfen sistem yöneticisi (ADMIN) için bir parola belirleyiniz.")
             .arg(QDir::toNativeSeparators(settings.databasePath())));
     note->setWordWrap(true);
-    passwordBox = ui::PasswordBox("passwordBox", 10);
-    confirmationBox = ui::PasswordBox("confirmationBox", 10);
+    passwordBox = ui::PasswordBox("passwordBox");
+    confirmationBox = ui::PasswordBox("confirmationBox");
     auto* form = new QFormLayout;
     form->addRow("ADMIN Parolası", passwordBox);
     form->addRow("Parola Onay", confirmationBox);
@@ -55,11 +55,7 @@ bool TKurulumF::needed(const Settings& settings) {
 
 void TKurulumF::olusturClick() {
     const QString password = passwordBox->text();
-    UserProblem problem = UserProblem::None;
-    if (password.trimmed().isEmpty())
-        problem = UserProblem::EmptyPassword;
-    else if (password.trimmed() != confirmationBox->text().trimmed())
-        problem = UserProblem::PasswordMismatch;
+    const UserProblem problem = CheckNewPassword(password, confirmationBox->text());
     if (problem != UserProblem::None) {
         const UserMessage m = MessageFor(problem);
         ui::ShowError(this, m.title, m.text);

@@ -55,7 +55,7 @@ void TPassf::buildControls() {
     userBox = new QLineEdit;
     userBox->setObjectName("userBox");
     userBox->setMaxLength(10);
-    passwordBox = ui::PasswordBox("passwordBox", 10);
+    passwordBox = ui::PasswordBox("passwordBox");
     auto* form = new QFormLayout;
     form->addRow("Kullanıcı Adı", userBox);
     form->addRow("Kullanıcı Parolası", passwordBox);

@@ -68,8 +68,8 @@ TUserF::TUserF(Session& session, QWidget* parent)
 
 QWidget* TUserF::buildBoxes() {
     loginBox = lineBox("loginBox", 10);
-    passwordBox = ui::PasswordBox("passwordBox", 10);
-    confirmationBox = ui::PasswordBox("confirmationBox", 10);
+    passwordBox = ui::PasswordBox("passwordBox");
+    confirmationBox = ui::PasswordBox("confirmationBox");
     firstNameBox = lineBox("firstNameBox", 15);
     surnameBox = lineBox("surnameBox", 20);
 
@@ -183,6 +183,8 @@ const UserRow* TUserF::currentRow() const {
 void TUserF::showCurrentRow() {
     const UserRow* row = currentRow();
     loginBox->setText(row ? row->login : QString());
+    // Only ADMIN renames users, and the ADMIN row keeps its name.
+    loginBox->setReadOnly(!session.isAdmin() || (row && row->login == "ADMIN"));
     passwordBox->clear();
     confirmationBox->clear();
     firstNameBox->setText(row ? row->firstName : QString());
@@ -214,6 +216,7 @@ void TUserF::setNewEntryState() {
     list->setEnabled(false);
     for (QLineEdit* box : {loginBox, passwordBox, confirmationBox, firstNameBox, surnameBox})
         box->clear();
+    loginBox->setReadOnly(false);
     invertRights();
     loginBox->setFocus();
 }
@@ -235,7 +238,8 @@ void TUserF::report(UserProblem problem) {
     const UserMessage m = MessageFor(problem);
     ui::ShowError(this, m.title, m.text);
     const bool passwordProblem =
-        problem == UserProblem::EmptyPassword || problem == UserProblem::PasswordMismatch;
+        problem == UserProblem::EmptyPassword || problem == UserProblem::PasswordMismatch ||
+        problem == UserProblem::PasswordBlanks || problem == UserProblem::PasswordTooLong;
     (passwordProblem ? passwordBox : loginBox)->setFocus();
 }
 
