@@ -69,8 +69,9 @@ int main(int argc, char* argv[]) {
     TDmod dm;
     if (!gatrova_ui::ConnectOrExplain(dm, home))
         return 1;
-    Settings previewSettings(gatrova_ui::PreviewSettingsFile(home));
-    TfrmMain main(dm, home, previewSettings);
+    // The preview window keeps its few settings (the mail program's token) beside ours.
+    Settings settings(home.settingsFile());
+    TfrmMain main(dm, home, settings);
     ui::CloseWindowsOnTermination(signalFd, main);
     main.show();
     return app->exec();

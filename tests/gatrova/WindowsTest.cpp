@@ -125,7 +125,7 @@ TEST(GatrovaWindowsTest, MainWindowComputesAndShowsTotals) {
     f.addPerson("00001", 1, 1, {}, {}, 30.0);
     f.addPerson("00002", 2, 1, {}, {}, 30.0);
     SaveManualPeriod(f.dm(), {0, "00001", 1, kMarch1, "08:00", kMarch1, "09:10"});
-    Settings preview(QDir(f.folder()).filePath("Data/Preview.ini"));
+    Settings preview(QDir(f.folder()).filePath("Data/Settings.ini"));
     const Home home(f.folder());
     Boxes boxes;
     TfrmMain w(f.dm(), home, preview);

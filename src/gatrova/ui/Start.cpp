@@ -29,8 +29,4 @@ bool ConnectOrExplain(TDmod& dm, const gatrova::Home& home, QWidget* parent) {
     return false;
 }
 
-QString PreviewSettingsFile(const gatrova::Home& home) {
-    return home.path("Data/Preview.ini");
-}
-
 } // namespace gatrova_ui

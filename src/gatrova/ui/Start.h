@@ -11,8 +11,4 @@ namespace gatrova_ui {
 // tells where it is set. False when the program must end.
 bool ConnectOrExplain(TDmod& dm, const gatrova::Home& home, QWidget* parent = nullptr);
 
-// The preview window's own settings (mail launch token and the like) are kept apart from
-// Data/Settings.ini, which holds the launch token of this program.
-QString PreviewSettingsFile(const gatrova::Home& home);
-
 } // namespace gatrova_ui
