@@ -51,6 +51,8 @@ protected:
         f.addPerson("00002", 2, 1, {}, {}, 30.0);
         layout = f.addLayout(5);
         ASSERT_TRUE(Home::WriteLaunchSettings(settings(), f.path(), f.folder(), kToken));
+        // The templates beside the program, as in an installation.
+        QFile::link(SourcePath("Report"), QDir(f.folder()).filePath("Report"));
     }
     QString settings() const { return QDir(f.folder()).filePath("Data/Settings.ini"); }
     Outcome gatrova(const QStringList& args, const QString& token = kToken) {

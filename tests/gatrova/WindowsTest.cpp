@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -142,7 +143,8 @@ TEST(GatrovaWindowsTest, MainWindowComputesAndShowsTotals) {
     EXPECT_EQ(cell(w.results, 0, 2), "01:10");
     EXPECT_EQ(cell(w.results, 0, 3), "35,00");
     EXPECT_EQ(w.wageTotal->text(), "35,00");
-    EXPECT_TRUE(w.computeButton->isVisibleTo(&w));
+    EXPECT_FALSE(w.computeButton->isHidden());
+    EXPECT_TRUE(w.gauge->isHidden());
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.join("\n").toStdString();
 
     w.removePeriods();
