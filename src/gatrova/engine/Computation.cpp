@@ -14,11 +14,16 @@ struct Person {
     int group = 0;
     QDate hired, left;
     double normalWage = 0, overtimeWage = 0;
+    GroupParameters parameters;
 };
 
+// The person with the parameters of the group (the defaults when the group has none).
 Person readPerson(db::Transaction& tr, const QString& card) {
     const db::Rows rows = tr.select(
-        "select grup, igtarih, ictarih, nsucret, msucret from kimlik where pkno = ?", {card});
+        "select k.grup, k.igtarih, k.ictarih, k.nsucret, k.msucret, p.grupid, p.sintip, p.alan, "
+        "p.carpan, p.suradt, p.stducret from kimlik k left join extprm p on p.grupid = k.grup "
+        "where k.pkno = ?",
+        {card});
     Person p;
     if (rows.empty())
         return p;
@@ -27,17 +32,10 @@ Person readPerson(db::Transaction& tr, const QString& card) {
     p.left = rows.value(0, 2).toDate();
     p.normalWage = rows.value(0, 3).toDouble();
     p.overtimeWage = rows.value(0, 4).toDouble();
+    if (!rows.value(0, "GRUPID").isNull())
+        p.parameters = ParametersFromRow(rows, 0, p.group);
+    p.parameters.group = p.group;
     return p;
-}
-
-GroupParameters readParameters(db::Transaction& tr, int group) {
-    const db::Rows rows = tr.select("select * from extprm where grupid = ?", {group});
-    if (rows.empty()) {
-        GroupParameters p;
-        p.group = group;
-        return p;
-    }
-    return ParametersFromRow(rows, 0, group);
 }
 
 std::vector<BreakWindow> readBreaks(db::Transaction& tr, int group) {
@@ -127,18 +125,17 @@ int ComputePerson(TDmod& dm, const QString& card, const QDate& from, const QDate
         return 0;
     db::Transaction tr = dm.begin();
     const Person person = readPerson(tr, card);
-    const GroupParameters parameters = readParameters(tr, person.group);
+    const GroupParameters& parameters = person.parameters;
     const std::vector<BreakWindow> breaks = readBreaks(tr, person.group);
     const QDate first = person.hired.isValid() && person.hired > from ? person.hired : from;
     const QDate last = person.left.isValid() && person.left < to ? person.left : to;
 
-    // Results outside the employment are removed; the days of employment themselves stay.
-    if (person.left.isValid())
-        tr.exec("delete from exthesap where tarih > ? and pkno = ?", {person.left, card});
-    if (person.hired.isValid())
-        tr.exec("delete from exthesap where tarih < ? and pkno = ?", {person.hired, card});
-    tr.exec("delete from exthesap where tarih >= ? and tarih <= ? and pkno = ?",
-            {first, last, card});
+    // The results of the range go, and those outside the employment; the days of employment
+    // themselves stay. A missing date compares as unknown and removes nothing.
+    tr.exec("delete from exthesap where pkno = ? and ((tarih >= ? and tarih <= ?) or tarih > ? "
+            "or tarih < ?)",
+            {card, first, last, person.left.isValid() ? QVariant(person.left) : QVariant(),
+             person.hired.isValid() ? QVariant(person.hired) : QVariant()});
     int written = 0;
     if (first <= last) {
         const QMap<QDate, std::vector<DayPeriod>> days = readPeriods(tr, card, first, last);
