@@ -84,9 +84,7 @@ int main(int argc, char** argv) {
 
     const QDate from(2024, 3, 1), to(2024, 3, 31);
     timer.restart();
-    int written = 0;
-    for (const QString& c : CardsInRange(f.dm(), "", ""))
-        written += ComputePerson(f.dm(), c, from, to);
+    const int written = ComputePersons(f.dm(), CardsInRange(f.dm(), "", ""), from, to);
     const double computeSeconds = timer.elapsed() / 1000.0;
     const int days = persons * 31;
     const double computeInserts =

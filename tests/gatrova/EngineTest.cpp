@@ -311,6 +311,9 @@ TEST(ComputationTest, ResultsPerDay) {
     EXPECT_EQ(ComputePerson(f.dm(), "00002", kMarch1, kMarch1.addDays(9)), 2);
     EXPECT_EQ(f.results("00002"), (QStringList{"04.03 155 75 75.00", "05.03 155 75 75.00"}));
     EXPECT_EQ(ComputePerson(f.dm(), "", kMarch1, kMarch1), 0);
+    EXPECT_EQ(ComputePersons(f.dm(), {"00001", "", "00002"}, kMarch1, kMarch1.addDays(9), {}, 2),
+              4);
+    EXPECT_EQ(f.results("00002").size(), 2);
     EXPECT_EQ(CardsInRange(f.dm(), "2", ""), QStringList{"00002"});
     const db::Rows totals = PersonResultTotals(f.dm(), "00002", kMarch1, kMarch1.addDays(9));
     EXPECT_EQ(totals.value(0, "KESSUR").toInt(), 150);

@@ -119,11 +119,10 @@ DayResult ComputeDay(const std::vector<DayPeriod>& periods, const std::vector<Br
     return r;
 }
 
-int ComputePerson(TDmod& dm, const QString& card, const QDate& from, const QDate& to,
-                  const DayProgress& progress) {
-    if (card.isEmpty())
-        return 0;
-    db::Transaction tr = dm.begin();
+namespace {
+
+int computeIn(db::Transaction& tr, const QString& card, const QDate& from, const QDate& to,
+              const DayProgress& progress) {
     const Person person = readPerson(tr, card);
     const GroupParameters& parameters = person.parameters;
     const std::vector<BreakWindow> breaks = readBreaks(tr, person.group);
@@ -159,7 +158,35 @@ int ComputePerson(TDmod& dm, const QString& card, const QDate& from, const QDate
                 progress(++done, total);
         }
     }
+    return written;
+}
+
+} // namespace
+
+int ComputePerson(TDmod& dm, const QString& card, const QDate& from, const QDate& to,
+                  const DayProgress& progress) {
+    if (card.isEmpty())
+        return 0;
+    db::Transaction tr = dm.begin();
+    const int written = computeIn(tr, card, from, to, progress);
     tr.commit();
+    return written;
+}
+
+int ComputePersons(TDmod& dm, const QStringList& cards, const QDate& from, const QDate& to,
+                   const std::function<void(int done, int total)>& progress, int personsPerCommit) {
+    int written = 0;
+    for (qsizetype first = 0; first < cards.size(); first += personsPerCommit) {
+        db::Transaction tr = dm.begin();
+        const qsizetype end = std::min(cards.size(), first + personsPerCommit);
+        for (qsizetype i = first; i < end; ++i) {
+            if (!cards[i].isEmpty())
+                written += computeIn(tr, cards[i], from, to, {});
+            if (progress)
+                progress(int(i + 1), int(cards.size()));
+        }
+        tr.commit();
+    }
     return written;
 }
 

@@ -42,6 +42,12 @@ using DayProgress = std::function<void(int done, int total)>;
 int ComputePerson(TDmod& dm, const QString& card, const QDate& from, const QDate& to,
                   const DayProgress& progress = {});
 
+// The same for many persons. Several persons share a transaction, each of them always whole
+// in one: a failure or a crash leaves every person with the old or the new results.
+int ComputePersons(TDmod& dm, const QStringList& cards, const QDate& from, const QDate& to,
+                   const std::function<void(int done, int total)>& progress = {},
+                   int personsPerCommit = 50);
+
 // Cards of every person, or of those with from <= PS <= to (either bound may be missing), by PS.
 QStringList CardsInRange(TDmod& dm, const QString& psFrom, const QString& psTo);
 

@@ -105,7 +105,7 @@ std::vector<BreakWindow> GroupSettings::breaks(int group) const {
 }
 
 void GroupSettings::addBreak(int group, const QString& name, const QString& startEdit,
-                            const QString& endEdit) {
+                             const QString& endEdit) {
     const int start = ClockToMinutes(startEdit);
     const int end = ClockToMinutes(endEdit);
     dm.exec("insert into extmola (grupid, molaad, bassaat, basdak, bitsaat, bitdak) values "

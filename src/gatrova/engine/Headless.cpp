@@ -91,9 +91,7 @@ int runCompute(const Home& home, const QCommandLineParser& p) {
     TDmod dm;
     connect(dm, home);
     const QStringList persons = CardsInRange(dm, cards.from, cards.to);
-    int rows = 0;
-    for (const QString& card : persons)
-        rows += ComputePerson(dm, card, from, to);
+    const int rows = ComputePersons(dm, persons, from, to);
     print(stdout, QStringLiteral("%1 personel hesaplandı, %2 günlük sonuç yazıldı.")
                       .arg(persons.size())
                       .arg(rows));
