@@ -303,17 +303,18 @@ void TfrmMain::computeCards(const QStringList& cards) {
     computeButton->hide();
     gauge->show();
     ui::WaitCursor wait;
-    for (const QString& card : cards) {
-        const bool done = ui::Guarded(this, [&] {
-            ComputePerson(dm, card, from->date(), to->date(), [this](int done, int total) {
-                gauge->setMaximum(total);
-                gauge->setValue(done);
-                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            });
-        });
-        if (!done)
-            break;
-    }
+    // One person: a step per day; many: a step per person.
+    const auto step = [this](int done, int total) {
+        gauge->setMaximum(total);
+        gauge->setValue(done);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    ui::Guarded(this, [&] {
+        if (cards.size() == 1)
+            ComputePerson(dm, cards.first(), from->date(), to->date(), step);
+        else
+            ComputePersons(dm, cards, from->date(), to->date(), step);
+    });
     gauge->hide();
     computeButton->show();
 }
