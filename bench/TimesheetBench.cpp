@@ -17,6 +17,7 @@
 #include "timesheet/Review.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -96,6 +97,16 @@ double plainInsert(TDmod& dm, int rows) {
     return timer.elapsed() / 1000.0;
 }
 
+double currentMegabytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
 double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -112,12 +123,17 @@ int reviewReport(TimesheetFixture& f) {
     timer.start();
     db::Rows rows = timesheet::ReviewRows(f.dm(), filter, timesheet::OvertimeFields(f.dm()));
     const int count = rows.size();
+    const double withRows = currentMegabytes();
     const reports::ReportInput input =
         timesheet::ReviewReportInput(f.dm(), filter, std::move(rows));
+    const double withInput = currentMegabytes();
     const reports::PreparedReport report = reports::PrepareReport(
         reports::LoadTemplate(SourcePath("Report/") +
                               timesheet::ReviewTemplateName(filter.order, filter.status)),
         input);
+    std::printf("memory in use: %.0f MB with the rows, %.0f MB with the report data, %.0f MB "
+                "with the prepared report\n",
+                withRows, withInput, currentMegabytes());
     const double prepareSeconds = timer.elapsed() / 1000.0;
     QTemporaryDir dir;
     timer.restart();
@@ -135,6 +151,9 @@ int reviewReport(TimesheetFixture& f) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The report is painted without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int persons = argc > 1 ? atoi(argv[1]) : 1000;
     const bool review = argc > 2 && QByteArray(argv[2]) == "review";

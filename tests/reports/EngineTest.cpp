@@ -136,8 +136,12 @@ TEST(ReportEngineTest, ExpressionsAndLookups) {
         {"'[' + HOURTEXT(0, '') + ']'", "", "[]"},
         {"HOURTEXT(30, '')", "", "00:30"},
     };
-    for (const Case& c : cases)
-        b.items.push_back(FieldItem(0, 0, 50, 10, c.expr, Align::Left, c.mask));
+    for (const Case& c : cases) {
+        // Framed, so that an empty result is still an item of the page.
+        Item item = FieldItem(0, 0, 50, 10, c.expr, Align::Left, c.mask);
+        item.frame = Frame::all();
+        b.items.push_back(item);
+    }
     const PreparedReport r = PrepareReport(def, in);
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(r.pages[0].items[i].text, cases[i].text) << cases[i].expr;
@@ -199,4 +203,22 @@ TEST(ValueFormatTest, Masks) {
     for (const Case& c : cases)
         EXPECT_EQ(FormatValue(c.value, c.mask), c.text)
             << c.value.toString().toStdString() << " " << c.mask.toStdString();
+}
+
+TEST(ReportEngineTest, EmptyTextsThatDrawNothingAreNotKept) {
+    ReportInput in = fixture();
+    in.variables["BOS"] = QVariant();
+    ReportDefinition def;
+    Band& b = def.addBand(BandKind::Title, 10);
+    b.items.push_back(FieldItem(0, 0, 50, 10, "BOS"));
+    Item framed = FieldItem(50, 0, 50, 10, "BOS");
+    framed.frame.bottom = true;
+    b.items.push_back(framed);
+    Item filled = FieldItem(100, 0, 50, 10, "BOS");
+    filled.background = Qt::yellow;
+    b.items.push_back(filled);
+    const PreparedReport r = PrepareReport(def, in);
+    ASSERT_EQ(r.pages[0].items.size(), 2u);
+    EXPECT_TRUE(r.pages[0].items[0].frame.bottom);
+    EXPECT_TRUE(r.pages[0].items[1].hasBackground());
 }

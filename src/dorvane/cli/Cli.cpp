@@ -1,8 +1,10 @@
 #include "cli/Cli.h"
 
 #include "core/Settings.h"
+#include "personnel/PersonFilter.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -73,4 +75,43 @@ void PrintLine(const QString& text) {
     std::fputs(text.toUtf8().constData(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+QDate DateOption(const QCommandLineParser& parser, const QString& name) {
+    const QDate d = QDate::fromString(parser.value(name), "dd.MM.yyyy");
+    if (!d.isValid())
+        throw CliError{QStringLiteral("--%1 GG.AA.YYYY biçiminde bir tarih olmalı.").arg(name)};
+    return d;
+}
+
+namespace {
+const char* const kCodeListOptions[] = {"group",   "department", "status",
+                                        "service", "duty",       "company"};
+const char* const kCodeListHelp[] = {"Grup adı.",   "Bölüm adı.", "Durum adı.",
+                                     "Servis adı.", "Görev adı.", "Firma adı."};
+} // namespace
+
+void AddCodeListOptions(QCommandLineParser& parser) {
+    for (int i = 0; i < 6; ++i)
+        parser.addOption({kCodeListOptions[i], kCodeListHelp[i], "AD"});
+}
+
+std::array<std::optional<int>, 6> CodeListOptions(const QCommandLineParser& parser, TDmod& dm) {
+    std::array<QString, 6> names;
+    for (int i = 0; i < 6; ++i)
+        names[i] = parser.value(kCodeListOptions[i]).trimmed();
+    const personnel::CodeChoice codes = personnel::ResolveCodeNames(dm, names);
+    for (int i = 0; i < 6; ++i)
+        if (!names[i].isEmpty() && !codes[i])
+            throw CliError{
+                QStringLiteral("Bulunamadı: --%1 %2").arg(kCodeListOptions[i], names[i])};
+    return codes;
+}
+
+QString CardOption(const QCommandLineParser& parser, const QString& name) {
+    const QString card = parser.value(name).trimmed();
+    static const QRegularExpression digits("^[0-9]{0,5}$");
+    if (!digits.match(card).hasMatch())
+        throw CliError{QStringLiteral("--%1 en çok 5 rakamlı bir kart numarası olmalı.").arg(name)};
+    return card;
 }

@@ -4,11 +4,14 @@
 #include "db/TDmod.h"
 
 #include <QCommandLineParser>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // A subcommand of dorvane-cli. Each file that defines one registers it with a
 // static CliRegistration, so main() knows every command without a central list.
@@ -46,3 +49,16 @@ std::unique_ptr<CliSession> OpenCliSession(const QCommandLineParser& parser,
 
 QString ReadSecretFile(const QString& path);
 void PrintLine(const QString& text);
+
+// A date option given as DD.MM.YYYY; throws CliError naming the option otherwise.
+QDate DateOption(const QCommandLineParser& parser, const QString& name);
+
+// The six code-list options --group, --department, --status, --service, --duty, --company
+// (names as the windows' lists show them).
+void AddCodeListOptions(QCommandLineParser& parser);
+// Their codes, indexed by personnel::CodeList. A name that does not exist is refused, so a
+// mistyped name never widens a selection.
+std::array<std::optional<int>, 6> CodeListOptions(const QCommandLineParser& parser, TDmod& dm);
+
+// A card-number option: at most five digits, empty when not given.
+QString CardOption(const QCommandLineParser& parser, const QString& name);

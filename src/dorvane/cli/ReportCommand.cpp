@@ -15,9 +15,6 @@ namespace {
 
 using namespace payroll;
 
-const char* const kListOptions[] = {"group", "department", "status", "service", "duty", "company"};
-const char* const kListHelp[] = {"Grup adı.",   "Bölüm adı.", "Durum adı.",
-                                 "Servis adı.", "Görev adı.", "Firma adı."};
 const char* const kOrders[] = {"kart", "ad", "soyad", "giris", "sicil"};
 
 void addOptions(QCommandLineParser& parser) {
@@ -29,8 +26,7 @@ void addOptions(QCommandLineParser& parser) {
     parser.addOption({"to", "Dönem bitiş tarihi (GG.AA.YYYY).", "DD.MM.YYYY"});
     parser.addOption({"card-from", "Kart no başlangıç.", "PKNO"});
     parser.addOption({"card-to", "Kart no bitiş.", "PKNO"});
-    for (int i = 0; i < 6; ++i)
-        parser.addOption({kListOptions[i], kListHelp[i], "AD"});
+    AddCodeListOptions(parser);
     parser.addOption({"order", "Sıralama: kart, ad, soyad, giris, sicil.", "SIRA", "kart"});
     parser.addOption({"by-department", "Bölümler arası maliyet raporu (GenelBordro)."});
     parser.addOption({"report-type",
@@ -42,27 +38,13 @@ void addOptions(QCommandLineParser& parser) {
         {"xlsx", "Genel bordronun aktarılacağı .xlsx dosyası (GenelBordro).", "DOSYA"});
 }
 
-QDate dateOption(const QCommandLineParser& parser, const QString& name) {
-    const QDate d = QDate::fromString(parser.value(name), "dd.MM.yyyy");
-    if (!d.isValid())
-        throw CliError{QStringLiteral("--%1 GG.AA.YYYY biçiminde bir tarih olmalı.").arg(name)};
-    return d;
-}
-
-// A list name that does not exist is refused, so a mistyped name never widens the list.
 PayrollFilter filterFrom(const QCommandLineParser& parser, TDmod& dm) {
     PayrollFilter f;
-    f.start = dateOption(parser, "from");
-    f.end = dateOption(parser, "to");
+    f.start = DateOption(parser, "from");
+    f.end = DateOption(parser, "to");
     f.cardFrom = parser.value("card-from").trimmed();
     f.cardTo = parser.value("card-to").trimmed();
-    std::array<QString, 6> names;
-    for (int i = 0; i < 6; ++i)
-        names[i] = parser.value(kListOptions[i]).trimmed();
-    f.codes = personnel::ResolveCodeNames(dm, names);
-    for (int i = 0; i < 6; ++i)
-        if (!names[i].isEmpty() && !f.codes[i])
-            throw CliError{QStringLiteral("Bulunamadı: --%1 %2").arg(kListOptions[i], names[i])};
+    f.codes = CodeListOptions(parser, dm);
     const auto order = std::find(std::begin(kOrders), std::end(kOrders), parser.value("order"));
     if (order == std::end(kOrders))
         throw CliError{"--order kart, ad, soyad, giris veya sicil olmalı."};

@@ -10,10 +10,6 @@ namespace {
 
 using namespace timesheet;
 
-const char* const kListOptions[] = {"group", "department", "status", "service", "duty", "company"};
-const char* const kListHelp[] = {"Grup adı.",   "Bölüm adı.", "Durum adı.",
-                                 "Servis adı.", "Görev adı.", "Firma adı."};
-
 void addSelectionOptions(QCommandLineParser& parser) {
     parser.addHelpOption();
     AddConnectionOptions(parser);
@@ -21,32 +17,16 @@ void addSelectionOptions(QCommandLineParser& parser) {
     parser.addOption({"to", "Bitiş tarihi (GG.AA.YYYY).", "DD.MM.YYYY"});
     parser.addOption({"card-from", "Kart no başlangıç.", "PKNO"});
     parser.addOption({"card-to", "Kart no bitiş.", "PKNO"});
-    for (int i = 0; i < 6; ++i)
-        parser.addOption({kListOptions[i], kListHelp[i], "AD"});
+    AddCodeListOptions(parser);
 }
 
-QDate dateOption(const QCommandLineParser& parser, const QString& name) {
-    const QDate d = QDate::fromString(parser.value(name), "dd.MM.yyyy");
-    if (!d.isValid())
-        throw CliError{QStringLiteral("--%1 GG.AA.YYYY biçiminde bir tarih olmalı.").arg(name)};
-    return d;
-}
-
-// The lists are given by name, as the window's lists; a name that does not exist is refused
-// instead of being ignored, so a mistyped name never widens the selection.
 Selection selectionFrom(const QCommandLineParser& parser, TDmod& dm) {
     Selection s;
-    s.start = dateOption(parser, "from");
-    s.end = dateOption(parser, "to");
+    s.start = DateOption(parser, "from");
+    s.end = DateOption(parser, "to");
     s.cardFrom = parser.value("card-from").trimmed();
     s.cardTo = parser.value("card-to").trimmed();
-    std::array<QString, 6> names;
-    for (int i = 0; i < 6; ++i)
-        names[i] = parser.value(kListOptions[i]).trimmed();
-    s.codes = personnel::ResolveCodeNames(dm, names);
-    for (int i = 0; i < 6; ++i)
-        if (!names[i].isEmpty() && !s.codes[i])
-            throw CliError{QStringLiteral("Bulunamadı: --%1 %2").arg(kListOptions[i], names[i])};
+    s.codes = CodeListOptions(parser, dm);
     return s;
 }
 

@@ -20,9 +20,11 @@ void AddFieldSlotColumns(db::Rows& rows, const std::vector<rules::PayrollField>&
                     ? rows.column(prefix.toUpper() + QString::number(fields[n - 1].code))
                     : -1);
         }
-    for (QVariantList& row : rows.data)
+    for (QVariantList& row : rows.data) {
+        row.reserve(row.size() + qsizetype(sources.size()));
         for (const int source : sources)
             row << (source >= 0 ? row.at(source) : QVariant());
+    }
 }
 
 void AddFieldSlotNames(QVariantMap& variables, const std::vector<rules::PayrollField>& fields) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QColor>
 #include <QString>
 
@@ -34,8 +36,8 @@ enum class BandKind {
     PageFooter,   // bottom of every page
 };
 
-enum class ItemKind { Text, Line, Box };
-enum class Align { Left, Right, Center };
+enum class ItemKind : std::uint8_t { Text, Line, Box };
+enum class Align : std::uint8_t { Left, Right, Center };
 
 struct FontSpec {
     QString family = "DejaVu Sans";

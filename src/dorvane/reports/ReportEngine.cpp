@@ -2,6 +2,8 @@
 
 #include "reports/ValueFormat.h"
 
+#include <QHash>
+
 namespace reports {
 
 namespace {
@@ -286,6 +288,25 @@ private:
         y = keep;
     }
 
+    static bool drawsNothing(const DrawItem& d) {
+        return d.kind == ItemKind::Text && d.text.isEmpty() && !d.hasBackground() && !d.frame.any();
+    }
+
+    // A long report repeats the same short texts (times, zeros, names of days) thousands of
+    // times: equal texts share one copy.
+    QString sharedText(QString text) {
+        constexpr qsizetype kLongestShared = 32;
+        constexpr qsizetype kMostShared = 20000;
+        if (text.size() > kLongestShared)
+            return text;
+        const auto it = sharedTexts.constFind(text);
+        if (it != sharedTexts.constEnd())
+            return *it;
+        if (sharedTexts.size() < kMostShared)
+            sharedTexts.insert(text, text);
+        return text;
+    }
+
     void printBand(const CompiledBand& cb) {
         breakPageFor(cb.band->height);
         putBand(cb);
@@ -323,13 +344,17 @@ private:
             d.lineWidth = float(item.lineWidth);
             for (const TextPart& p : ci.parts)
                 d.text += p.value ? FormatValue(p.value->evaluate(ctx), item.mask) : p.fixed;
-            page.items.push_back(d);
+            if (drawsNothing(d))
+                continue;
+            d.text = sharedText(std::move(d.text));
+            page.items.push_back(std::move(d));
         }
         y += band.height;
     }
 
     const ReportDefinition& def;
     const ReportInput& input;
+    QHash<QString, QString> sharedTexts;
     std::vector<CompiledBand> bands;
     std::vector<Group> groups;
     std::vector<QString> groupValues;

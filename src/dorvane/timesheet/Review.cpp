@@ -164,14 +164,19 @@ QString ReviewTemplateName(ReviewOrder order, ReviewStatus status) {
 reports::ReportInput ReviewReportInput(TDmod& dm, const ReviewFilter& filter, db::Rows rows) {
     // Turkish day names whatever the machine's language.
     const QLocale turkish(QLocale::Turkish);
+    const std::vector<rules::PayrollField> fields = rules::PayrollFields(dm).list();
+    const QStringList slotColumns = {"SAAT", "DAKIKA"};
+    // Each row grows once to its final size: growing step by step doubles its capacity, and a
+    // month of a large firm has tens of thousands of rows.
+    const qsizetype added = 1 + reports::FieldSlotCount(fields) * slotColumns.size();
     const int date = rows.column("TARIH");
     rows.columns << "GUNADI";
     for (QVariantList& row : rows.data) {
+        row.reserve(row.size() + added);
         const QDate day = date < 0 ? QDate() : row.at(date).toDate();
         row << (day.isValid() ? QVariant(turkish.dayName(day.dayOfWeek())) : QVariant());
     }
-    const std::vector<rules::PayrollField> fields = rules::PayrollFields(dm).list();
-    reports::AddFieldSlotColumns(rows, fields, {"SAAT", "DAKIKA"});
+    reports::AddFieldSlotColumns(rows, fields, slotColumns);
 
     reports::ReportInput input;
     input.rows = std::move(rows);

@@ -5,6 +5,7 @@
 #include "ui/TAnaf.h"
 #include "ui/TUserF.h"
 #include "ui/attendance/AttendanceWindows.h"
+#include "ui/payroll/PayrollWindows.h"
 #include "ui/payroll/TAvansGirisF.h"
 #include "ui/payroll/TAvansRAF.h"
 #include "ui/personnel/TIzinEkleF.h"
@@ -58,6 +59,7 @@ void RegisterWindows(TAnaf& main) {
         TDegeF window(main.session(), main.settings(), &main);
         window.exec();
     });
+    RegisterPayWindows(main);
     RegisterTerminalWindows(main);
     RegisterAttendanceWindows(main, *personel);
 }

@@ -7,6 +7,7 @@
 #include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/payroll/EarningsPageButtons.h"
+#include "ui/payroll/PaymentsPage.h"
 #include "ui/personnel/TFilitreF.h"
 #include "ui/personnel/TIzinDuzeltF.h"
 #include "ui/personnel/TIzinEkleF.h"
@@ -327,26 +328,14 @@ QWidget* TPersonelF::buildTimesheetPage() {
 }
 
 QWidget* TPersonelF::buildPaymentsPage() {
-    auto* page = new QWidget(this);
-    auto* layout = new QVBoxLayout(page);
-    paymentsRange =
-        new PeriodRange([this] { ui::Guarded(this, [this] { readPayments(); }); }, page);
-    layout->addWidget(paymentsRange);
-    paymentsModel = new RowsModel({{"NCGUN", "Gün"},
-                                   {"NCSAAT", "Saat"},
-                                   {"NCUCRET", "Maaş Hakedişi"},
-                                   {"FMSAAT", "Mesai Saati"},
-                                   {"FMUCRET", "Mesai Hakedişi"},
-                                   {"EKKAZ", "Ek Kazanç"},
-                                   {"EKKES", "Ek Kesinti"},
-                                   {"NCODENEN", "Maaş Ödenen"},
-                                   {"FMODENEN", "Mesai Ödenen"},
-                                   {"DEVIR", "Devir"}},
-                                  this);
-    layout->addWidget(makeGrid(paymentsModel, page), 1);
-    // The payment window comes with the payments subsystem.
-    addButton(static_cast<QBoxLayout*>(layout), "Maaş ve Mesai Ödemesi", page)->setEnabled(false);
-    return page;
+    paymentsPage = new PaymentsPage(
+        dm,
+        [this] {
+            return TOdemeF::Person{currentCard(), record.value("AD").toString(),
+                                   record.value("SOYAD").toString()};
+        },
+        this);
+    return paymentsPage;
 }
 
 void TPersonelF::buildMenus() {
@@ -501,8 +490,7 @@ void TPersonelF::personChanged() {
     deleteButton->setEnabled(!card.isEmpty());
     showRecord();
     const QList<personnel::Period> periods = personnel::PeriodsOfGroup(dm, record.value("GRUP"));
-    for (PeriodRange* range :
-         {pairsRange, leavesRange, earningsRange, timesheetRange, paymentsRange})
+    for (PeriodRange* range : {pairsRange, leavesRange, earningsRange, timesheetRange})
         range->setPeriods(periods);
     readPairs();
     readLeaves();
@@ -569,11 +557,9 @@ void TPersonelF::readTimesheet() {
     timesheetModel = model;
 }
 
+// The period names are read again too: periods may have been added since the last showing.
 void TPersonelF::readPayments() {
-    const QString card = currentCard();
-    paymentsModel->setRows(card.isEmpty() ? db::Rows()
-                                          : personnel::WageRow(dm, card, paymentsRange->start(),
-                                                               paymentsRange->end()));
+    paymentsPage->reload();
 }
 
 bool TPersonelF::guardedRight(const QString& right) {

@@ -11,6 +11,7 @@
 #include <functional>
 
 class EarningsPageButtons;
+class PaymentsPage;
 class QButtonGroup;
 class QComboBox;
 class QDateEdit;
@@ -137,6 +138,5 @@ private:
     QComboBox* dayFilter = nullptr;
     QTableView* timesheetGrid = nullptr;
     personnel_ui::RowsModel* timesheetModel = nullptr;
-    PeriodRange* paymentsRange = nullptr;
-    personnel_ui::RowsModel* paymentsModel = nullptr;
+    PaymentsPage* paymentsPage = nullptr;
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "payroll/Payments.h"
+#include "ui/personnel/PersonnelWidgets.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QProgressBar;
+
+// "Dönem Devir İşlemi": the unpaid remainders of a source period's wage rows, carried into
+// the DEVIR amount of the same persons' wage rows of a target period.
+class TDonemDevirF : public QDialog {
+public:
+    explicit TDonemDevirF(TDmod& dm, QWidget* parent = nullptr);
+
+    int listedCount() const;
+
+private:
+    void showSource();
+    void carryOver();
+
+    TDmod& dm;
+    QDateEdit* sourceStart = nullptr;
+    QDateEdit* sourceEnd = nullptr;
+    QDateEdit* targetStart = nullptr;
+    QDateEdit* targetEnd = nullptr;
+    QComboBox* field = nullptr;
+    QProgressBar* progress = nullptr;
+    QLabel* note = nullptr;
+    personnel_ui::RowsModel* model = nullptr;
+};

@@ -1,0 +1,242 @@
+#include "personnel/PersonnelFixture.h"
+
+#include "common/IniFile.h"
+#include "core/AppPaths.h"
+#include "transfer/LogoTransfer.h"
+#include "ui/MessageRecorder.h"
+#include "ui/ReportRecorder.h"
+#include "ui/payroll/PaymentsPage.h"
+#include "ui/payroll/TDonemDevirF.h"
+#include "ui/payroll/TMaasArtirF.h"
+#include "ui/payroll/TOdemeF.h"
+#include "ui/payroll/TPerKidemF.h"
+#include "ui/personnel/TPersonelF.h"
+#include "ui/transfer/TTransferWinLogoF.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kMarch1(2030, 3, 1);
+const QDate kMarch31(2030, 3, 31);
+
+QPushButton* button(QWidget& window, const QString& text) {
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    throw std::runtime_error("no button " + text.toStdString());
+}
+
+struct PayWindows {
+    PersonnelFixture f;
+    Settings settings{ProgramPath("Data/Settings.ini")};
+
+    PayWindows() {
+        f.addPerson("00001", "Ali", "Can");
+        f.addPerson("00002", "Veli", "Can");
+        f.dm().exec("update KIMLIK set MAAS = 1000");
+        f.dm().exec("insert into DONEM (KOD, AD, BASTAR, BITTAR, GRUP) values (1, 'Mart', ?, ?, 1)",
+                    {kMarch1, kMarch31});
+    }
+    double salary(const char* card) {
+        return f.dm().scalar("select MAAS from KIMLIK where PKNO = ?", {card}).toDouble();
+    }
+};
+
+} // namespace
+
+TEST(TMaasArtirF, NoConditionAsksFirstThenRaisesAndReports) {
+    PayWindows w;
+    TMaasArtirF window(w.f.dm(), w.settings);
+    child<QLineEdit>(window, "rate")->setText("10");
+    MessageRecorder messages;
+    button(window, "&Zam Yap")->click(); // answered No
+    EXPECT_EQ(messages.titles(), QStringList{"Personel Maaş Zammı"});
+    EXPECT_EQ(w.salary("00001"), 1000);
+
+    messages.messages.clear();
+    messages.answers = {QMessageBox::Yes};
+    button(window, "&Zam Yap")->click();
+    ASSERT_EQ(messages.messages.size(), 2);
+    EXPECT_EQ(messages.messages[1].text, "Personel maaş zamları başarıyla tamamlandı..!");
+    EXPECT_EQ(messages.messages[1].icon, QMessageBox::Information);
+    EXPECT_EQ(w.salary("00002"), 1100);
+
+    // A card bound is a condition: no question.
+    messages.messages.clear();
+    child<QLineEdit>(window, "cardFrom")->setText("00002");
+    button(window, "&Zam Yap")->click();
+    EXPECT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(w.salary("00001"), 1100);
+    EXPECT_EQ(w.salary("00002"), 1210);
+}
+
+TEST(TMaasArtirF, PreviewShowsOldAndNewSalariesWithoutWriting) {
+    PayWindows w;
+    QDir().mkpath(ProgramPath("Report"));
+    ASSERT_TRUE(
+        QFile::copy(SourcePath("Report/TRPerZamF.frf"), ProgramPath("Report/TRPerZamF.frf")));
+    TMaasArtirF window(w.f.dm(), w.settings);
+    child<QLineEdit>(window, "rate")->setText("5");
+    ReportRecorder reports;
+    button(window, "Önizleme")->click();
+    ASSERT_EQ(reports.reports.size(), 1);
+    const QString page = reports.reports[0].pages.value(0);
+    EXPECT_TRUE(page.contains("Zam Oranı : % 005")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Ali Can"));
+    EXPECT_TRUE(page.contains("1.050,00"));
+    EXPECT_TRUE(page.contains("2.100,00")); // the sum of the new salaries
+    EXPECT_EQ(w.salary("00001"), 1000);
+}
+
+TEST(PaymentsPage, FillsFromThePeriodAndSavesPaymentsThroughTheWindow) {
+    PayWindows w;
+    w.f.addPayrollFields({{"Normal Çalışma", "NÇ"}});
+    w.f.addWageRow("00001", kMarch1, kMarch31,
+                   {{"NCUCRET", 1000.0}, {"FMUCRET", 200.0}, {"UCRET1", 1000.0}});
+    QString card = "00001";
+    PaymentsPage page(w.f.dm(), [&] { return TOdemeF::Person{card, "Ali", "Can"}; });
+    page.reload();
+    child<QComboBox>(page, "periodName")->setCurrentText("Mart");
+    page.fill();
+    EXPECT_EQ(page.cellText(0, 0), "Normal Çalışma");
+    EXPECT_EQ(page.cellText(0, 3), "1.000,00" + QString(QChar(0xA0)));
+    EXPECT_EQ(page.totalText("Ödenecek Net Tutar"), "1.200,00" + QString(QChar(0xA0)));
+
+    const payroll::PeriodRange march{kMarch1, kMarch31};
+    for (const char* paid : {"300", "1.000,5"}) {
+        TOdemeF window(w.f.dm(), {"00001", "Ali", "Can"}, march, 1000.0, 200.0);
+        EXPECT_EQ(child<QDateEdit>(window, "overtimeDate")->date(), QDate::currentDate());
+        child<QLineEdit>(window, "salaryPayment")->setText(paid);
+        button(window, "K&aydet")->click();
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+    }
+    TOdemeF again(w.f.dm(), {"00001", "Ali", "Can"}, march, 1000.0, 200.0);
+    EXPECT_EQ(child<QLineEdit>(again, "salaryPayment")->text(), "1.000,5");
+    page.fill();
+    EXPECT_EQ(page.totalText("Ödenen Maaş"), "1.000,50" + QString(QChar(0xA0)));
+    EXPECT_EQ(w.f.dm().scalar("select count(*) from ODEME").toInt(), 1);
+
+    card.clear(); // nobody listed
+    page.fill();
+    EXPECT_FALSE(button(page, "Maaş ve Mesai Ödemesi")->isEnabled());
+}
+
+TEST(TOdemeF, AmountsAsTyped) {
+    const std::pair<const char*, std::optional<double>> cases[] = {{"", 0.0},
+                                                                   {"250", 250.0},
+                                                                   {"2,5", 2.5},
+                                                                   {"1.234,56", 1234.56},
+                                                                   {"1.234", 1234.0},
+                                                                   {"12.5", 12.5},
+                                                                   {"1.234.567", 1234567.0},
+                                                                   {"1,2,3", std::nullopt}};
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(TOdemeF::AmountOf(text), expected) << text;
+}
+
+TEST(TDonemDevirF, CarriesTheListedRowsAndReports) {
+    PayWindows w;
+    const QDate monthAgo = QDate::currentDate().addDays(-30);
+    const QDate sourceStart(monthAgo.year(), monthAgo.month(), 1);
+    const QDate sourceEnd(monthAgo.year(), monthAgo.month(), monthAgo.daysInMonth());
+    const QDate today = QDate::currentDate();
+    const QDate targetStart(today.year(), today.month(), 1);
+    const QDate targetEnd(today.year(), today.month(), today.daysInMonth());
+    w.f.addWageRow("00001", sourceStart, sourceEnd, {{"FMUCRET", 300.0}, {"FMODENEN", 100.0}});
+    w.f.addWageRow("00001", targetStart, targetEnd, {});
+    MessageRecorder messages;
+    {
+        // No period holds the day 30 days ago: an empty grid and a note.
+        TDonemDevirF window(w.f.dm());
+        EXPECT_EQ(window.listedCount(), 0);
+        EXPECT_FALSE(child<QLabel>(window, "note")->text().isEmpty());
+        button(window, "Göster")->click();
+        EXPECT_EQ(window.listedCount(), 1);
+    }
+    w.f.dm().exec("insert into DONEM (KOD, AD, BASTAR, BITTAR, GRUP) values (2, 'Önceki', ?, ?, 1)",
+                  {sourceStart, sourceEnd});
+    TDonemDevirF window(w.f.dm());
+    EXPECT_EQ(window.listedCount(), 1);
+    EXPECT_EQ(child<QComboBox>(window, "field")->currentText(), "Fazla Mesai Kalan");
+    button(window, "Devret")->click();
+    EXPECT_EQ(messages.titles(), QStringList{"İşlem Sonucu"});
+    EXPECT_EQ(
+        w.f.dm().scalar("select DEVIR from UCRETLER where BASTAR = ?", {targetStart}).toDouble(),
+        200);
+}
+
+TEST(TPerKidemF, WritesTheListAndOpensIt) {
+    PayWindows w;
+    QString opened;
+    TPerKidemF window(w.f.dm(), nullptr, [&](const QString& file) { opened = file; });
+    child<QDateEdit>(window, "day")->setDate(QDate(2021, 1, 6));
+    button(window, "Hesapla")->click();
+    EXPECT_EQ(opened, ProgramPath("Temp/Kıdem.txt"));
+    QFile file(opened);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("\r\n"), 4);
+}
+
+TEST(TTransferWinLogoF, TicksByClickSettingsRoundTripAndTransfer) {
+    PayWindows w;
+    w.f.addPayrollFields({{"Normal Çalışma", "NÇ"}});
+    w.f.addWageRow("00001", kMarch1, kMarch31, {{"NCGUN", 26.0}, {"SAAT1", "07:30"}});
+    QDir().mkpath(ProgramPath("Transfer"));
+    const QString out = ProgramPath("Bordro.ltx");
+    MessageRecorder messages;
+    {
+        TTransferWinLogoF window(w.f.dm());
+        auto* grid = child<QTableWidget>(window, "itemGrid");
+        ASSERT_EQ(grid->rowCount(), 5);
+        emit grid->cellClicked(0, 2);
+        emit grid->cellClicked(1, 1);
+        emit grid->cellClicked(1, 1); // off again
+        emit grid->cellClicked(0, 0); // the caption takes no tick
+        grid->item(0, 3)->setText("N1");
+        EXPECT_EQ(grid->item(0, 2)->text(), "X");
+        EXPECT_EQ(grid->item(1, 1)->text(), "");
+        EXPECT_EQ(grid->item(0, 0)->text(), "Normal Çalışma");
+        EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
+        button(window, "A&yarları Kaydet")->click();
+    }
+    ASSERT_TRUE(IniFile::write(transfer::TransferSettingsFile(), "Screen", "FileName", out));
+    TTransferWinLogoF window(w.f.dm());
+    EXPECT_EQ(child<QLineEdit>(window, "fileBox")->text(), out);
+    EXPECT_TRUE(child<QLineEdit>(window, "numberFormat")->isEnabled());
+    child<QDateEdit>(window, "start")->setDate(kMarch1);
+    child<QDateEdit>(window, "end")->setDate(kMarch31);
+    ASSERT_TRUE(window.runTransfer());
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[4].mid(32, 6), "7,5   ");
+    EXPECT_EQ(lines[4].mid(74, 2), "N1");
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST(TPersonelF, PaymentsPageFollowsTheCurrentPerson) {
+    PayWindows w;
+    w.f.addWageRow("00001", kMarch1, kMarch31, {{"NCUCRET", 100.0}});
+    w.f.addWageRow("00002", kMarch1, kMarch31, {{"NCUCRET", 200.0}});
+    TPersonelF browser(w.f.session());
+    auto* page = browser.findChild<PaymentsPage*>();
+    ASSERT_TRUE(page);
+    browser.relist("00001");
+    child<QComboBox>(*page, "periodName")->setCurrentText("Mart");
+    page->fill();
+    EXPECT_EQ(page->totalText("Ödenecek "), "100,00" + QString(QChar(0xA0)));
+    browser.relist("00002"); // the chosen period stays
+    EXPECT_EQ(page->totalText("Ödenecek "), "200,00" + QString(QChar(0xA0)));
+}
