@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -32,6 +33,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int persons = argc > 1 ? atoi(argv[1]) : 1000;
     const int lines = argc > 2 ? atoi(argv[2]) : 100000;
+    // bench/*.sh --server: the same run once more through the private server of the database.
+    std::optional<SharedTestDatabases> shared;
+    if (qEnvironmentVariableIsSet("DORVANE_BENCH_SERVER"))
+        shared.emplace();
     ImportFixture f;
     AddGeneratedData(f, persons);
     const QString file = f.writeFile(GeneratedLines(persons, lines));

@@ -24,6 +24,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -157,6 +158,10 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const int persons = argc > 1 ? atoi(argv[1]) : 1000;
     const bool review = argc > 2 && QByteArray(argv[2]) == "review";
+    // bench/*.sh --server: the same run once more through the private server of the database.
+    std::optional<SharedTestDatabases> shared;
+    if (qEnvironmentVariableIsSet("DORVANE_BENCH_SERVER"))
+        shared.emplace();
     TimesheetFixture f;
     addData(f, persons);
     if (review) {

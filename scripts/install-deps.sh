@@ -4,9 +4,10 @@ set -euo pipefail
 PKGS=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqt6sql6-sqlite libgl-dev
-  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libxlsxwriter-dev libsodium-dev libgtest-dev
   xvfb xauth x11-utils fonts-dejavu-core poppler-utils libreoffice-calc-nogui
+  desktop-file-utils
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -1,98 +1,80 @@
 #include "db/FirebirdEnvironment.h"
 
-#include <QDir>
+#include "db/PrivateServer.h"
+#include "db/TDmod.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
-#include <unistd.h>
+#include <mutex>
 
 namespace db {
 
 namespace {
 
-const char* const kSystemRoots[] = {"/usr/lib/x86_64-linux-gnu/firebird/3.0",
-                                    "/usr/lib/aarch64-linux-gnu/firebird/3.0",
-                                    "/usr/lib/firebird/3.0", "/opt/firebird"};
+struct EngineEnvironment {
+    std::mutex mutex;
+    QString processInstallation; // whose engine root this process uses
+    QString localServer;         // whose private server opens local files; empty: embedded
+    bool prepared = false;
+};
 
-const QByteArray kConfig = "# Written by Dorvane: several processes share an embedded database.\n"
-                           "ServerMode = SuperClassic\n"
-                           "DefaultDbCachePages = 2048\n";
-
-QString systemRoot() {
-    for (const char* root : kSystemRoots)
-        if (QFileInfo::exists(QString::fromLatin1(root) + "/plugins"))
-            return QString::fromLatin1(root);
-    return QString();
+EngineEnvironment& environment() {
+    static EngineEnvironment e;
+    return e;
 }
 
-// The engine refuses a symlinked character-set library, so that one file is copied.
-bool buildRoot(const QString& from, const QString& to) {
-    QDir().mkpath(to + "/intl");
-    for (const QFileInfo& entry :
-         QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-        const QString name = entry.fileName();
-        if (name == "firebird.conf" || name == "intl")
-            continue;
-        QFile::link(entry.absoluteFilePath(), to + "/" + name);
-    }
-    for (const QFileInfo& entry : QDir(from + "/intl").entryInfoList(QDir::Files)) {
-        if (!QFile::copy(entry.absoluteFilePath(), to + "/intl/" + entry.fileName()))
-            return false;
-    }
-    QFile conf(to + "/firebird.conf");
-    if (!conf.open(QIODevice::WriteOnly))
-        return false;
-    return conf.write(kConfig) == kConfig.size();
+QString executableFolder() {
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
-bool rootIsReady(const QString& root) {
-    QFile conf(root + "/firebird.conf");
-    return conf.open(QIODevice::ReadOnly) && conf.readAll() == kConfig &&
-           QFileInfo(root + "/intl/libfbintl.so").isFile();
+// The client library reads both variables once, when it starts.
+void pointEngineAt(const QString& installation) {
+    const EngineFolder folder = PrepareEngineFolder(installation);
+    qputenv("FIREBIRD", QFile::encodeName(folder.root()));
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(folder.lockFolder()));
 }
 
-QString applicationRoot() {
-    const QString root =
-        QDir::tempPath() + QStringLiteral("/dorvane-firebird-%1").arg(qulonglong(getuid()));
-    if (rootIsReady(root))
-        return root;
-    const QString system = systemRoot();
-    if (system.isEmpty())
-        return QString();
-    // Built aside and renamed, so that two processes starting at once never see half a root.
-    const QString staging = root + "." + QUuid::createUuid().toString(QUuid::Id128);
-    if (buildRoot(system, staging) && (QDir().rename(staging, root) || rootIsReady(root))) {
-        QDir(staging).removeRecursively();
-        return root;
-    }
-    QDir(staging).removeRecursively();
-    return QString();
-}
-
-QString lockFolder() {
-    // One folder for every process of the suite on this machine, so that all of them
-    // coordinate their access to a shared database file.
-    const QString folder = QDir::tempPath() + QStringLiteral("/dorvane-firebird-lock");
-    if (!QFileInfo::exists(folder)) {
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFileDevice::Permissions(0x7777));
-    }
-    return folder;
+QString defaultInstallation() {
+    const QString home = qEnvironmentVariable("DORVANE_HOME");
+    return home.isEmpty() ? executableFolder() : QFileInfo(home).absoluteFilePath();
 }
 
 } // namespace
 
-void PrepareFirebirdEnvironment() {
-    static bool done = false;
-    if (done)
+void PrepareFirebirdEnvironment(const QString& folder) {
+    const QString installationFolder = folder.isEmpty() ? defaultInstallation() : folder;
+    EngineEnvironment& e = environment();
+    std::lock_guard lock(e.mutex);
+    e.localServer = installationFolder;
+    if (e.prepared)
         return;
-    done = true;
-    const QString root = applicationRoot();
-    if (!root.isEmpty())
-        qputenv("FIREBIRD", QFile::encodeName(root));
-    if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
-        qputenv("FIREBIRD_LOCK", QFile::encodeName(lockFolder()));
+    e.processInstallation = installationFolder;
+    pointEngineAt(installationFolder);
+    e.prepared = true;
+}
+
+void OpenLocalDatabasesThrough(const QString& installationFolder) {
+    EngineEnvironment& e = environment();
+    std::lock_guard lock(e.mutex);
+    e.localServer = installationFolder;
+}
+
+QString LocalServerInstallation() {
+    EngineEnvironment& e = environment();
+    std::lock_guard lock(e.mutex);
+    return e.localServer;
+}
+
+void EnsureEngineEnvironment() {
+    EngineEnvironment& e = environment();
+    std::lock_guard lock(e.mutex);
+    if (e.prepared)
+        return;
+    if (e.processInstallation.isEmpty())
+        e.processInstallation = executableFolder();
+    pointEngineAt(e.processInstallation);
+    e.prepared = true;
 }
 
 DatabaseAccount DatabaseAccountSettings() {

@@ -1,6 +1,8 @@
 #include "db/TDmod.h"
 
+#include "db/FirebirdCall.h"
 #include "db/FirebirdEnvironment.h"
+#include "db/PrivateServer.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -14,7 +16,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 using namespace Firebird;
 
@@ -25,47 +29,6 @@ namespace {
 constexpr unsigned kDialect = 1;
 constexpr unsigned kCharsetUtf8 = 4;
 const QDate kFirebirdEpoch(1858, 11, 17);
-
-IMaster* master() {
-    static IMaster* m = [] {
-        PrepareFirebirdEnvironment();
-        return fb_get_master_interface();
-    }();
-    return m;
-}
-
-QString statusText(IStatus* status) {
-    char buf[2048];
-    master()->getUtilInterface()->formatStatus(buf, sizeof buf, status);
-    return QString::fromUtf8(buf).trimmed();
-}
-
-// Runs a client call and turns its failure into a DbError with the server's words.
-template <typename F> auto guarded(F&& call) {
-    IStatus* raw = master()->getStatus();
-    ThrowStatusWrapper status(raw);
-    try {
-        if constexpr (std::is_void_v<decltype(call(&status))>) {
-            call(&status);
-            raw->dispose();
-        } else {
-            auto result = call(&status);
-            raw->dispose();
-            return result;
-        }
-    } catch (const FbException& e) {
-        const QString text = statusText(e.getStatus());
-        raw->dispose();
-        throw DbError(text);
-    }
-}
-
-template <typename T> void releaseRef(T*& p) {
-    if (p) {
-        p->release();
-        p = nullptr;
-    }
-}
 
 QByteArray buildTpb() {
     return guarded([](ThrowStatusWrapper* st) {
@@ -115,14 +78,63 @@ public:
 
 namespace {
 
-QByteArray attachParameters(bool create) {
+constexpr int kConnectTimeoutSeconds = 10;
+
+bool isRemote(const QString& database) {
+    // "server:path" or "server/port:path"; a single drive letter is a Windows path.
+    const int colon = database.indexOf(':');
+    return colon > 1 && !database.startsWith('/');
+}
+
+// Where a database is opened and who opens it: a named server ("server:path", the account
+// from the environment), the private server of the installation, or the embedded engine.
+struct Target {
+    QByteArray attach;
+    QByteArray service;  // the services manager of whichever server holds the database
+    QByteArray fileName; // the database as that server names it
+    DatabaseAccount account;
+    bool localFile = true; // the database and a backup are files on this machine
+    bool network = false;
+};
+
+Target targetOf(const QString& database) {
+    Target t;
+    const QString installation = LocalServerInstallation();
+    if (isRemote(database)) {
+        const int colon = database.indexOf(':');
+        t.attach = database.toUtf8();
+        t.service = (database.left(colon) + ":service_mgr").toUtf8();
+        t.fileName = database.mid(colon + 1).toUtf8();
+        t.account = DatabaseAccountSettings();
+        t.localFile = false;
+        t.network = true;
+    } else if (!installation.isEmpty()) {
+        PrivateServer server(installation);
+        server.ensureRunning();
+        t.attach = server.attachAddress(database).toUtf8();
+        t.service = server.serviceAddress().toUtf8();
+        t.fileName = QFileInfo(database).absoluteFilePath().toUtf8();
+        t.account = {QStringLiteral("SYSDBA"), server.password()};
+        t.network = true;
+    } else {
+        EnsureEngineEnvironment();
+        t.attach = database.toUtf8();
+        t.service = "service_mgr";
+        t.fileName = t.attach;
+        t.account = DatabaseAccountSettings();
+    }
+    return t;
+}
+
+QByteArray attachParameters(const Target& target, bool create) {
     return guarded([&](ThrowStatusWrapper* st) {
         IXpbBuilder* dpb =
             master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
-        const DatabaseAccount account = DatabaseAccountSettings();
-        dpb->insertString(st, isc_dpb_user_name, account.user.toUtf8().constData());
-        if (!account.password.isEmpty())
-            dpb->insertString(st, isc_dpb_password, account.password.toUtf8().constData());
+        dpb->insertString(st, isc_dpb_user_name, target.account.user.toUtf8().constData());
+        if (!target.account.password.isEmpty())
+            dpb->insertString(st, isc_dpb_password, target.account.password.toUtf8().constData());
+        if (target.network)
+            dpb->insertInt(st, isc_dpb_connect_timeout, kConnectTimeoutSeconds);
         dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
         dpb->insertInt(st, isc_dpb_sql_dialect, int(kDialect));
         if (create) {
@@ -137,10 +149,37 @@ QByteArray attachParameters(bool create) {
     });
 }
 
-bool isRemote(const QString& database) {
-    // "server:path" or "server/port:path"; a single drive letter is a Windows path.
-    const int colon = database.indexOf(':');
-    return colon > 1 && !database.startsWith('/');
+// The server's refusals that a user can act on, in words the user reads.
+DbError connectionError(const DbError& e, const Target& target) {
+    QString what;
+    switch (e.code) {
+    case isc_login:
+        what = QStringLiteral("Veri tabanı sunucusu kullanıcı adını veya parolayı kabul etmedi "
+                              "(%1).")
+                   .arg(target.account.user);
+        break;
+    case isc_network_error:
+        what = QStringLiteral("Veri tabanı sunucusuna bağlanılamadı.");
+        break;
+    case isc_connect_reject:
+    case isc_net_event_connect_timeout:
+        what = QStringLiteral("Veri tabanı sunucusu %1 saniye içinde yanıt vermedi.")
+                   .arg(kConnectTimeoutSeconds);
+        break;
+    default:
+        return e;
+    }
+    DbError out(what + " " + e.text);
+    out.code = e.code;
+    return out;
+}
+
+template <typename F> void attaching(const Target& target, F&& call) {
+    try {
+        guarded(call);
+    } catch (const DbError& e) {
+        throw connectionError(e, target);
+    }
 }
 
 } // namespace
@@ -568,14 +607,14 @@ void TDmod::connect(const QString& database) {
     disconnect();
     auto c = std::make_unique<Connection>();
     c->database = database;
-    const QByteArray dpb = attachParameters(false);
-    const QByteArray path = database.toUtf8();
     if (!isRemote(database) && !QFileInfo::exists(database))
         throw DbError(QStringLiteral("Veri tabanı dosyası bulunamadı: %1").arg(database));
-    guarded([&](ThrowStatusWrapper* st) {
+    const Target target = targetOf(database);
+    const QByteArray dpb = attachParameters(target, false);
+    attaching(target, [&](ThrowStatusWrapper* st) {
         c->provider = master()->getDispatcher();
         c->attachment =
-            c->provider->attachDatabase(st, path.constData(), unsigned(dpb.size()),
+            c->provider->attachDatabase(st, target.attach.constData(), unsigned(dpb.size()),
                                         reinterpret_cast<const unsigned char*>(dpb.constData()));
     });
     conn = std::move(c);
@@ -596,12 +635,12 @@ QString TDmod::database() const {
 void TDmod::createDatabase(const QString& database) {
     if (!isRemote(database) && QFileInfo::exists(database))
         throw DbError(QStringLiteral("Veri tabanı zaten var: %1").arg(database));
-    const QByteArray dpb = attachParameters(true);
-    const QByteArray path = database.toUtf8();
-    guarded([&](ThrowStatusWrapper* st) {
+    const Target target = targetOf(database);
+    const QByteArray dpb = attachParameters(target, true);
+    attaching(target, [&](ThrowStatusWrapper* st) {
         IProvider* provider = master()->getDispatcher();
         IAttachment* att =
-            provider->createDatabase(st, path.constData(), unsigned(dpb.size()),
+            provider->createDatabase(st, target.attach.constData(), unsigned(dpb.size()),
                                      reinterpret_cast<const unsigned char*>(dpb.constData()));
         att->detach(st);
         provider->release();
@@ -696,39 +735,47 @@ void waitForService(ThrowStatusWrapper* st, IService* svc) {
 
 } // namespace
 
+// The server writes into the file the program made, so the backup is never readable by
+// other users, not even while it is being written.
+void createOwnerOnlyFile(const QString& path) {
+    QFile::remove(path);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw DbError(QStringLiteral("Yedek dosyası oluşturulamadı: %1").arg(path));
+    ::close(fd);
+}
+
 void BackupDatabase(const QString& database, const QString& backupFile) {
-    const bool remote = isRemote(database);
-    const int colon = database.indexOf(':');
-    const QByteArray service =
-        remote ? (database.left(colon) + ":service_mgr").toUtf8() : QByteArray("service_mgr");
-    const QByteArray dbPath = (remote ? database.mid(colon + 1) : database).toUtf8();
+    const Target server = targetOf(database);
     // A local backup is written aside and renamed, so a failed run keeps the older file.
-    const QString target = remote ? backupFile : backupFile + ".part";
+    const QString target = server.localFile ? backupFile + ".part" : backupFile;
     const QByteArray file = target.toUtf8();
-    const DatabaseAccount account = DatabaseAccountSettings();
 
     const QByteArray attach =
         serviceParameters(IXpbBuilder::SPB_ATTACH, [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
-            b->insertString(st, isc_spb_user_name, account.user.toUtf8().constData());
-            if (!account.password.isEmpty())
-                b->insertString(st, isc_spb_password, account.password.toUtf8().constData());
+            b->insertString(st, isc_spb_user_name, server.account.user.toUtf8().constData());
+            if (!server.account.password.isEmpty())
+                b->insertString(st, isc_spb_password, server.account.password.toUtf8().constData());
+            if (server.network)
+                b->insertInt(st, isc_spb_connect_timeout, kConnectTimeoutSeconds);
         });
     const QByteArray start =
         serviceParameters(IXpbBuilder::SPB_START, [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
             b->insertTag(st, isc_action_svc_backup);
-            b->insertString(st, isc_spb_dbname, dbPath.constData());
+            b->insertString(st, isc_spb_dbname, server.fileName.constData());
             b->insertString(st, isc_spb_bkp_file, file.constData());
             b->insertInt(st, isc_spb_options, isc_spb_bkp_no_garbage_collect);
             b->insertTag(st, isc_spb_verbose);
         });
-    if (!remote)
-        QFile::remove(target);
-    guarded([&](ThrowStatusWrapper* st) {
+    if (server.localFile)
+        createOwnerOnlyFile(target);
+    attaching(server, [&](ThrowStatusWrapper* st) {
         IProvider* provider = master()->getDispatcher();
         IService* svc = nullptr;
         try {
             svc = provider->attachServiceManager(
-                st, service.constData(), unsigned(attach.size()),
+                st, server.service.constData(), unsigned(attach.size()),
                 reinterpret_cast<const unsigned char*>(attach.constData()));
             svc->start(st, unsigned(start.size()),
                        reinterpret_cast<const unsigned char*>(start.constData()));
@@ -742,9 +789,11 @@ void BackupDatabase(const QString& database, const QString& backupFile) {
         }
         provider->release();
     });
-    if (!remote) {
-        if (!QFileInfo(target).isFile() || QFileInfo(target).size() == 0)
+    if (server.localFile) {
+        if (!QFileInfo(target).isFile() || QFileInfo(target).size() == 0) {
+            QFile::remove(target);
             throw DbError(QStringLiteral("Yedek dosyası oluşturulamadı: %1").arg(backupFile));
+        }
         QFile::remove(backupFile);
         if (!QFile::rename(target, backupFile))
             throw DbError(QStringLiteral("Yedek dosyası yazılamadı: %1").arg(backupFile));

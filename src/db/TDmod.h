@@ -20,6 +20,7 @@ public:
     explicit DbError(const QString& message)
         : std::runtime_error(message.toStdString()), text(message) {}
     QString text;
+    long code = 0; // the client library's error code, 0 for the program's own errors
 };
 
 using Params = QVariantList;
@@ -90,7 +91,8 @@ public:
     TDmod(const TDmod&) = delete;
     TDmod& operator=(const TDmod&) = delete;
 
-    // A local file path opens the embedded engine; "server:path" a Firebird server.
+    // "server:path" opens a database on a Firebird server; a local file path goes through the
+    // private server of the installation or the embedded engine (FirebirdEnvironment.h).
     void connect(const QString& database);
     void disconnect();
     bool isConnected() const;
@@ -116,8 +118,9 @@ private:
     std::unique_ptr<Connection> conn;
 };
 
-// Online backup of a database ("path" or "server:path") through the services manager
-// into a file readable by gbak; waits until the file is complete and replaces an older one.
+// Online backup of a database ("path" or "server:path") through the services manager of the
+// server that holds it into a file readable by gbak; waits until the file is complete and
+// replaces an older one. A local backup file is readable by its owner only.
 void BackupDatabase(const QString& database, const QString& backupFile);
 
 // Table and column names that are built into SQL text must be plain identifiers.

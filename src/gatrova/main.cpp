@@ -62,7 +62,8 @@ int main(int argc, char* argv[]) {
             std::fputs("Gatrova: geçersiz veya eksik başlatma anahtarı.\n", stderr);
         return 3;
     }
-    db::PrepareFirebirdEnvironment();
+    // The database is shared with the main program through its installation's engine.
+    db::PrepareFirebirdEnvironment(home.installationFolder());
     if (gatrova::IsHeadless(args))
         return gatrova::RunHeadless(home, args);
 

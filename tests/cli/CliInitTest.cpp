@@ -1,5 +1,6 @@
 #include "db/TDmod.h"
 #include "support/CliRun.h"
+#include "support/PrivateServerScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@ void writeFile(const QString& path, const QByteArray& text) {
 TEST(CliInitTest, CreatesADialectOneDatabaseOnceAndLogsUsersIn) {
     QTemporaryDir dir;
     const QString home = dir.path();
+    PrivateServerScope server(home);
     const QString database = dir.filePath("firma.gdb");
     writeFile(dir.filePath("pw"), "Gizli1\n");
 
@@ -56,4 +58,32 @@ TEST(CliInitTest, CreatesADialectOneDatabaseOnceAndLogsUsersIn) {
     r = cli(base + QStringList{"--user", "AYSE", "--right", "PUANTAJ"}, home, "Gizli1");
     EXPECT_NE(r.code, 0);
     EXPECT_TRUE(r.err.contains("yetkiniz yok")) << r.err.toStdString();
+}
+
+// The private server of the installation: started on demand, seen and stopped from the command
+// line.
+TEST(CliServerTest, StatusStartAndStopTheInstallationsServer) {
+    QTemporaryDir dir;
+    const QString home = dir.path();
+    PrivateServerScope server(home);
+    struct Step {
+        const char* action;
+        int code;
+        const char* says;
+    };
+    const Step steps[] = {{"status", 3, "çalışmıyor"},
+                          {"start", 0, "çalışıyor: 127.0.0.1:"},
+                          {"status", 0, "çalışıyor"},
+                          {"stop", 0, "durduruldu"},
+                          {"status", 3, "çalışmıyor"},
+                          {"stop", 0, "zaten çalışmıyordu"},
+                          {"pause", 1, "status, start veya stop"}};
+    for (const Step& s : steps) {
+        const CliRun r = cli({"server", s.action}, home);
+        EXPECT_EQ(r.code, s.code) << s.action << " " << r.err.toStdString();
+        EXPECT_TRUE((r.out + r.err).contains(QString::fromUtf8(s.says)))
+            << s.action << ": " << (r.out + r.err).toStdString();
+    }
+    const CliRun help = cli({"server", "--help"}, home);
+    EXPECT_TRUE(help.out.contains("status|start|stop")) << help.out.toStdString();
 }

@@ -2,9 +2,12 @@
 #include "support/TestDatabase.h"
 
 #include <QDate>
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using db::DbError;
 using db::Rows;
@@ -133,30 +136,40 @@ TEST(TDmodTest, SchemaHasReferenceRowsAndDatabaseAssignedKeys) {
     EXPECT_NE(keys.value(0, 0), keys.value(1, 0));
 }
 
-TEST(TDmodTest, TwoProcessesShareOneEmbeddedDatabase) {
+TEST(TDmodTest, TwoProcessesShareOneDatabaseThroughThePrivateServer) {
+    SharedTestDatabases shared;
     TestDatabase t;
     t.dm().exec("insert into bolum (kod, ad) values (1, 'Birinci')");
     QProcess other;
-    other.start(SHARED_OPEN_HELPER, {t.path()});
+    other.start(SHARED_OPEN_HELPER, {t.folder(), t.path()});
     ASSERT_TRUE(other.waitForFinished(60000));
     EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
     EXPECT_EQ(other.readAllStandardOutput().trimmed(), "2");
     EXPECT_EQ(t.dm().scalar("select ad from bolum where kod = 2").toString(), "İkinci süreç");
 }
 
-TEST(TDmodTest, BackupFileRestoresWithGbak) {
-    TestDatabase t;
-    t.dm().exec("insert into bolum (kod, ad) values (1, 'Yedeklenen Şube')");
-    const QString backup = t.folder() + "/Temp/_01012026.gbk";
-    db::BackupDatabase(t.path(), backup);
-    db::BackupDatabase(t.path(), backup); // a second backup of the day replaces the first
+// The backup goes through the services manager of whichever engine holds the database, and
+// only its owner can read it: it holds salaries and password hashes.
+TEST(TDmodTest, BackupFileIsOwnerOnlyAndRestoresWithGbak) {
+    for (bool throughServer : {false, true}) {
+        std::optional<SharedTestDatabases> shared;
+        if (throughServer)
+            shared.emplace();
+        TestDatabase t;
+        t.dm().exec("insert into bolum (kod, ad) values (1, 'Yedeklenen Şube')");
+        const QString backup = t.folder() + "/Temp/_01012026.gbk";
+        db::BackupDatabase(t.path(), backup);
+        db::BackupDatabase(t.path(), backup); // a second backup of the day replaces the first
+        EXPECT_EQ(QFile::permissions(backup), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ReadUser | QFileDevice::WriteUser);
 
-    const QString restored = t.folder() + "/restored.gdb";
-    QProcess gbak;
-    gbak.start("gbak", {"-c", "-user", "SYSDBA", backup, restored});
-    ASSERT_TRUE(gbak.waitForFinished(120000));
-    ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
-    TDmod copy;
-    copy.connect(restored);
-    EXPECT_EQ(copy.scalar("select ad from bolum where kod = 1").toString(), "Yedeklenen Şube");
+        const QString restored = t.folder() + "/restored.gdb";
+        QProcess gbak;
+        gbak.start("gbak", {"-c", "-user", "SYSDBA", backup, restored});
+        ASSERT_TRUE(gbak.waitForFinished(120000));
+        ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
+        TDmod copy;
+        copy.connect(restored);
+        EXPECT_EQ(copy.scalar("select ad from bolum where kod = 1").toString(), "Yedeklenen Şube");
+    }
 }

@@ -1,6 +1,7 @@
 #include "GatrovaFixture.h"
 
 #include "gatrova/engine/Home.h"
+#include "support/PrivateServerScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,8 @@ protected:
         return f.dm().scalar(QString("select count(*) from ") + table).toInt();
     }
 
+    // Gatrova and the main program's command line open the test's database as well.
+    SharedTestDatabases shared;
     GatrovaFixture f;
     TerminalLayout layout;
 };

@@ -1,5 +1,6 @@
 #include "payroll/GeneralPayroll.h"
-#include "core/Settings.h"
+#include "common/IniFile.h"
+#include "common/Win1254.h"
 #include "payroll/PayrollQuery.h"
 #include "payroll/PayrollReport.h"
 #include "payroll/PayrollWorkbook.h"
@@ -21,9 +22,16 @@ const std::vector<rules::ExtraKind> kKinds = {{1, "Prim", "+"}, {4, "Avans", "-"
 class OptionsFileTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    Settings options{dir.filePath("Options.ini")};
+    const QString file = dir.filePath("Options.ini");
 
-    void write(const QString& key, const QVariant& value) { options.setValue(key, value); }
+    void write(const QString& key, const QVariant& value) {
+        const QStringList parts = key.split('/');
+        IniFile::write(file, parts[0], parts[1], value.toString());
+    }
+    QString read(const QString& key) const {
+        const QStringList parts = key.split('/');
+        return IniFile::read(file, parts[0], parts[1]);
+    }
 };
 
 TEST(SpreadsheetColumnName, LettersRunPastZAndAZ) {
@@ -49,7 +57,7 @@ TEST_F(OptionsFileTest, CatalogueTakesWidthsAndTicksFromTheSettings) {
     write("GenelBordro/EX1", "1");
     write("GenelBordro/Odemeler6", "1");
 
-    const GeneralPayrollOptions o = ReadGeneralPayrollOptions(options);
+    const GeneralPayrollOptions o = ReadGeneralPayrollOptions(file);
     EXPECT_EQ(o.caption, "Genel Maaş Bordrosu");
     EXPECT_TRUE(o.landscape);
     EXPECT_EQ(o.widths.sicilNo, 0); // never saved
@@ -62,7 +70,7 @@ TEST_F(OptionsFileTest, CatalogueTakesWidthsAndTicksFromTheSettings) {
     EXPECT_EQ(c.grid[1].heading, "FM");
     EXPECT_EQ(c.extras[1].column.source, "EX4");
     EXPECT_FALSE(c.grid[6].cells[kDayCell].has_value());
-    ReadColumnTicks(options, c);
+    ReadColumnTicks(file, c);
 
     const PayrollLayout layout = ChosenLayout(c);
     QStringList sources, captions;
@@ -84,6 +92,62 @@ TEST_F(OptionsFileTest, CatalogueTakesWidthsAndTicksFromTheSettings) {
     EXPECT_EQ(layout.groups[2].count, 1);
 }
 
+// Without any saved tick the payroll shows the standard columns; one saved tick and the saved
+// choice holds alone.
+TEST_F(OptionsFileTest, NoSavedTicksGiveTheStandardColumns) {
+    PayrollCatalogue fresh = BuildPayrollCatalogue(kFields, kKinds, {});
+    ReadColumnTicks(file, fresh);
+    QStringList sources;
+    for (const PayrollColumn& col : ChosenLayout(fresh).columns)
+        sources << col.source;
+    EXPECT_EQ(sources, QStringList({"PKNO",     "' '+AD+' '+SOYAD",
+                                    "GUN1",     "SAAT1",
+                                    "UCRET1",   "GUN3",
+                                    "SAAT3",    "UCRET3",
+                                    "DevG",     "DevU",
+                                    "GecS",     "GecU",
+                                    "EkS",      "EkU",
+                                    "ErS",      "ErU",
+                                    "EkKaz",    "EkKes",
+                                    "YolU",     "YemekU",
+                                    "NCOdenen", "NCKalan",
+                                    "FMOdenen", "FMKalan",
+                                    "NET"}));
+
+    write("GenelBordro/SA0", "1");
+    PayrollCatalogue saved = BuildPayrollCatalogue(kFields, kKinds, {});
+    ReadColumnTicks(file, saved);
+    ASSERT_EQ(ChosenLayout(saved).columns.size(), 1u);
+}
+
+// Fitted columns stay on the page whatever the number of payroll fields; a saved width is kept.
+TEST(GeneralPayrollWidths, FittedColumnsStayOnThePage) {
+    const double a3Landscape = (420 - 30) * reports::kUnitsPerMm;
+    for (int fieldCount : {1, 4, 12}) {
+        SCOPED_TRACE(fieldCount);
+        std::vector<rules::PayrollField> fields;
+        for (int k = 1; k <= fieldCount; ++k)
+            fields.push_back({k, "Alan", "A", "N", 0, 1});
+        ColumnWidths widths;
+        widths.kartNo = 40;
+        PayrollCatalogue c = BuildPayrollCatalogue(fields, kKinds, widths);
+        ChooseStandardColumns(c);
+        GeneralPayrollOptions o;
+        const PayrollLayout fitted = FitColumnWidths(ChosenLayout(c), o, a3Landscape);
+        double total = 0;
+        for (const PayrollColumn& col : fitted.columns) {
+            EXPECT_GT(col.width, 0) << col.caption.toStdString();
+            total += col.width;
+        }
+        EXPECT_LE(total, a3Landscape);
+        EXPECT_EQ(fitted.columns[0].width, 40);
+        EXPECT_GE(o.detailFontSize, 6);
+        // The money columns hold their sample at the font chosen.
+        if (fieldCount == 1)
+            EXPECT_GE(fitted.columns.back().width, FittedColumnWidth(fitted.columns.back(), 6));
+    }
+}
+
 TEST_F(OptionsFileTest, SavedSettingsReadBackAsTheyWere) {
     GeneralPayrollOptions o;
     o.caption = "Mart Bordrosu";
@@ -95,24 +159,24 @@ TEST_F(OptionsFileTest, SavedSettingsReadBackAsTheyWere) {
     PayrollCatalogue c = BuildPayrollCatalogue(kFields, kKinds, o.widths);
     c.grid[0].cells[kTimeCell]->chosen = true;
     c.payments[9].column.chosen = true;
-    SaveGeneralPayrollSettings(options, o, c, 1);
+    SaveGeneralPayrollSettings(file, o, c, 1);
 
-    const GeneralPayrollOptions back = ReadGeneralPayrollOptions(options);
+    const GeneralPayrollOptions back = ReadGeneralPayrollOptions(file);
     EXPECT_EQ(back.caption, "Mart Bordrosu");
     EXPECT_FALSE(back.landscape);
     EXPECT_FALSE(back.rowLines);
     EXPECT_EQ(back.detailFontSize, 7);
     EXPECT_EQ(back.paperType, 1);
     EXPECT_EQ(back.widths.ucret, 65);
-    EXPECT_EQ(options.value("GenelBordro/S1").toString(), "X");
-    EXPECT_EQ(options.value("GenelBordro/U1").toString(), "");
+    EXPECT_EQ(read("GenelBordro/S1"), "X");
+    EXPECT_EQ(read("GenelBordro/U1"), "");
     PayrollCatalogue again = BuildPayrollCatalogue(kFields, kKinds, back.widths);
-    ReadColumnTicks(options, again);
+    ReadColumnTicks(file, again);
     const PayrollLayout layout = ChosenLayout(again);
     ASSERT_EQ(layout.columns.size(), 2u);
     EXPECT_EQ(layout.columns[0].source, "SAAT1");
     EXPECT_EQ(layout.columns[1].caption, "İmza");
-    EXPECT_EQ(options.value("SpecicalReport/Default").toInt(), 1);
+    EXPECT_EQ(read("SpecicalReport/Default"), "1");
 }
 
 TEST_F(OptionsFileTest, SpecialReportsAreListedByCount) {
@@ -121,7 +185,7 @@ TEST_F(OptionsFileTest, SpecialReportsAreListedByCount) {
     write("SpecicalReport/FileName1", "/x/banka.ini");
     write("SpecicalReport/Caption2", "İmza Listesi");
     write("SpecicalReport/Default", 2);
-    const SpecialReports r = ReadSpecialReports(options);
+    const SpecialReports r = ReadSpecialReports(file);
     ASSERT_EQ(r.reports.size(), 2u);
     EXPECT_EQ(r.reports[0].fileName, "/x/banka.ini");
     EXPECT_EQ(r.reports[1].caption, "İmza Listesi");
@@ -287,15 +351,17 @@ TEST(GeneralPayrollReport, GroupHeadingSpansItsColumns) {
 TEST(SpecialPayrollReport, DefinitionFileOrItsDefaults) {
     QTemporaryDir dir;
     const QString file = dir.filePath("ozel.ini");
-    // Caption1 with a comma, masks with commas: QSettings would split them.
+    // Caption1 with a comma, masks with commas: QSettings would split them. Definition files
+    // are Windows-1254 text, as the settings files are.
     {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[SubCaption]\nCount=2\nCaption1=Adı\nLeft1=0\nWidth1=100\nCaption2=Net,TL\n"
-                "Left2=100\nWidth2=80\n[Fields]\nCount=2\nFieldName1=AD\nWidth1=100\n"
-                "Alignment1=0\nFieldName2=NET\nLeft2=100\nWidth2=80\nAlignment2=2\n"
-                "Mask2=#,##0.00\n[SubSum]\nCount=1\nFieldName1=SUM(NET)\nLeft1=100\n"
-                "Width1=80\nMask1=#,# \n");
+        f.write(
+            ToWin1254("[SubCaption]\nCount=2\nCaption1=Adı\nLeft1=0\nWidth1=100\nCaption2=Net,TL\n"
+                      "Left2=100\nWidth2=80\n[Fields]\nCount=2\nFieldName1=AD\nWidth1=100\n"
+                      "Alignment1=0\nFieldName2=NET\nLeft2=100\nWidth2=80\nAlignment2=2\n"
+                      "Mask2=#,##0.00\n[SubSum]\nCount=1\nFieldName1=SUM(NET)\nLeft1=100\n"
+                      "Width1=80\nMask1=#,# \n"));
     }
     PayrollRequest request;
     const reports::PreparedReport r = reports::PrepareReport(

@@ -172,7 +172,13 @@ TEST_F(PayrollData, PayStatementHasOnePagePerPerson) {
     }
 }
 
-TEST_F(PayrollData, CommandLineWritesBothReportsAsPdf) {
+// The command line opens the database while the test holds it: both through the private server.
+struct SharingDatabases {
+    SharedTestDatabases shared;
+};
+class SharedPayrollData : private SharingDatabases, public PayrollData {};
+
+TEST_F(SharedPayrollData, CommandLineWritesBothReportsAsPdf) {
     const QString home = f.home();
     QDir(home).mkpath("Report");
     QDir(home).mkpath("Data");
@@ -184,7 +190,7 @@ TEST_F(PayrollData, CommandLineWritesBothReportsAsPdf) {
     c.fixed[0].column.chosen = c.fixed[2].column.chosen = true;
     c.grid[0].cells[kAmountCell]->chosen = true;
     c.payments[6].column.chosen = true;
-    SaveGeneralPayrollSettings(options, o, c, 0);
+    SaveGeneralPayrollSettings(options.file(), o, c, 0);
 
     const auto cli = [&home](const QStringList& args) {
         const CliRun r = RunCli(DORVANE_CLI, args, home);
@@ -206,6 +212,34 @@ TEST_F(PayrollData, CommandLineWritesBothReportsAsPdf) {
     }
     const QString refused = cli(common + QStringList{"--template", "Yok", "--pdf", general});
     EXPECT_TRUE(refused.contains("--template GenelBordro veya Pusula olmalı."));
+}
+
+// A fresh installation has no Data/Options.ini: the payroll prints the standard columns with
+// fitted widths, so every person's name and net amount is on the page.
+TEST_F(PayrollData, FreshInstallationPrintsEveryPersonAndNetAmount) {
+    const QString home = f.home();
+    ASSERT_FALSE(QFile::exists(home + "/Data/Options.ini"));
+    const QString pdf = home + "/genel.pdf";
+    const CliRun r =
+        RunCli(DORVANE_CLI,
+               {"report", "--database", f.databasePath(), "--user", "ADMIN", "--from", "01.03.2030",
+                "--to", "31.03.2030", "--template", "GenelBordro", "--pdf", pdf},
+               home);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    if (!HavePdfText())
+        GTEST_SKIP() << "pdftotext yok";
+    const QString text = PdfText(pdf);
+    const db::Rows rows = GeneralPayrollRows(f.dm(), filter, false);
+    ASSERT_EQ(rows.size(), 3);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString name =
+            rows.value(i, "AD").toString() + " " + rows.value(i, "SOYAD").toString();
+        const QString net = reports::FormatNumber(rows.value(i, "NET").toDouble(), "#,##0.00");
+        EXPECT_TRUE(text.contains(name)) << name.toStdString() << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(net)) << net.toStdString() << "\n" << text.toStdString();
+    }
+    for (const char* caption : {"Adı Soyadı", "Ücret", "Net", "Kesinti"})
+        EXPECT_TRUE(text.contains(caption)) << caption;
 }
 
 } // namespace

@@ -50,7 +50,7 @@ protected:
         for (auto& cell : c.grid[0].cells)
             cell->chosen = true;
         c.payments[6].column.chosen = true;
-        SaveGeneralPayrollSettings(options, o, c, 0);
+        SaveGeneralPayrollSettings(options.file(), o, c, 0);
     }
 };
 

@@ -104,6 +104,10 @@ TEST_F(PersonListWindowTest, LayoutWindowReadsAndSavesItsSettings) {
     TPLDuzenleF window(settings, options, w.rows(), ListGrouping::Department, w.visibleColumns());
     PersonListLayout l = window.reportLayout();
     EXPECT_TRUE(l.portrait);
+    // Nothing saved yet: the standard fields, department first.
+    EXPECT_TRUE(l.fields[0].checked);
+    EXPECT_EQ(l.fields[0].field, 1);
+    l.fields = {};
     l.caption = "İşten Ayrılan Personeller";
     l.fields[0] = {true, 17, "240", "110", 2};
     window.setReportLayout(l);

@@ -1,5 +1,8 @@
 #include "support/CliRun.h"
 
+#include "db/FirebirdEnvironment.h"
+#include "db/PrivateServer.h"
+
 #include <QProcess>
 
 QProcessEnvironment CliEnvironment(const QString& home, const QString& password) {
@@ -20,6 +23,14 @@ CliRun RunCli(const QString& program, const QStringList& args, const QString& ho
     if (!finished)
         p.kill();
     p.waitForFinished();
+    // The program started the private server of home; unless this test shares it (a
+    // PrivateServerScope of home), nothing is left running after the program.
+    if (db::LocalServerInstallation() != home) {
+        try {
+            db::PrivateServer(home).stop();
+        } catch (const db::DbError&) {
+        }
+    }
     const bool normal = finished && p.exitStatus() == QProcess::NormalExit;
     return {normal ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};

@@ -18,6 +18,7 @@ struct CliRun {
 };
 
 // Runs the program with the arguments in that environment and waits for its end; code is -1
-// when it did not end by itself within three minutes.
+// when it did not end by itself within three minutes. The private server the program started
+// is stopped afterwards unless the test shares it (PrivateServerScope).
 CliRun RunCli(const QString& program, const QStringList& args, const QString& home,
               const QString& password = TestDatabase::kAdminPassword);

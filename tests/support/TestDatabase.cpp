@@ -25,6 +25,8 @@ TestDatabase::TestDatabase() {
     QDir(dir.path()).mkpath("Temp");
     qputenv("DORVANE_HOME", QFile::encodeName(dir.path()));
     file = dir.filePath("Data/Database.gdb");
+    if (SharedTestDatabases::active())
+        server = std::make_unique<PrivateServerScope>(dir.path());
     db::InitializeDatabase(file, adminHash());
     module.connect(file);
 }

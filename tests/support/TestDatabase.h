@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/TDmod.h"
+#include "support/PrivateServerScope.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -10,7 +11,8 @@
 
 // A fresh database with the full schema, reference data and the user ADMIN
 // (password "admin") in a temporary folder that also serves as the program folder
-// (DORVANE_HOME), so logs and markers land there too.
+// (DORVANE_HOME), so logs and markers land there too. Opened with the embedded engine, or
+// through the private server of that folder while a SharedTestDatabases lives.
 class TestDatabase {
 public:
     TestDatabase();
@@ -25,6 +27,7 @@ public:
 private:
     QTemporaryDir dir;
     QString file;
+    std::unique_ptr<PrivateServerScope> server;
     TDmod module;
 };
 

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -83,40 +84,80 @@ TEST(CrashTest, AStoppedRunResumedGivesTheRowsOfOneRun) {
     }
 }
 
-// The command-line import killed at several moments and started again ends with exactly the
-// rows of one complete import.
+// Another program attached to the same database, as Gatrova or the main program would be,
+// asked for a table's row count on demand.
+class AttachedProgram {
+public:
+    AttachedProgram(const QString& installation, const QString& database) {
+        p.start(ATTACHED_HELPER, {installation, database, "--watch"});
+        EXPECT_TRUE(p.waitForStarted());
+    }
+    ~AttachedProgram() {
+        p.closeWriteChannel();
+        if (!p.waitForFinished(10000))
+            p.kill();
+        p.waitForFinished();
+    }
+    // The count, or -1 when no answer came within 15 seconds.
+    int count(const QString& table) {
+        p.write((table + "\n").toUtf8());
+        while (!p.canReadLine())
+            if (!p.waitForReadyRead(15000))
+                return -1;
+        return p.readLine().trimmed().toInt();
+    }
+
+private:
+    QProcess p;
+};
+
+// The command-line import killed at random moments, again and again, while another program
+// stays attached to the same database: that program answers after every kill, and running
+// the import again ends with exactly the rows of one complete import.
 TEST(CrashTest, AKilledImportStartedAgainGivesTheRowsOfOneImport) {
     const QStringList lines = GeneratedLines(300, 20000);
     const Imported clean = cleanImport(lines, 300, true);
     ASSERT_GT(clean.pairs.size(), 1000);
 
+    SharedTestDatabases shared;
     ImportFixture f;
     AddGeneratedData(f, 300);
-    const QString file = f.writeFile(lines);
-    int killedMidway = 0;
-    bool finished = false;
-    for (int delay = 250; !finished && delay < 30000; delay += 150) {
+    QString file = f.writeFile(lines);
+    AttachedProgram other(f.folder(), f.path());
+    ASSERT_EQ(other.count("gircik"), 0);
+    QRandomGenerator random(20261213);
+    int kills = 0, killedMidway = 0;
+    for (bool finished = false; !finished;) {
         QProcess p;
         startCli(p, f, file);
-        if (p.waitForFinished(delay)) {
+        const int moment = kills < 20 ? random.bounded(100, 4000) : 600000;
+        if (p.waitForFinished(moment)) {
             ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-            finished = true;
-            break;
+            finished = kills >= 20;
+            if (!finished) { // done before twenty kills: the same import once more
+                f.dm().exec("delete from gircik");
+                f.dm().exec("delete from ozelizin");
+                file = f.writeFile(lines);
+            }
+            continue;
         }
         p.kill(); // SIGKILL
         p.waitForFinished();
+        ++kills;
         const auto cp = LoadCheckpoint(f.dm(), CheckpointKey(file));
         if (cp && cp->offset > 0 && cp->offset < QFileInfo(file).size())
             ++killedMidway;
+        ASSERT_GE(other.count("gircik"), 0) << "no answer after kill " << kills;
     }
-    ASSERT_TRUE(finished) << "the import never ran to its end";
     EXPECT_GE(killedMidway, 2);
     EXPECT_EQ(QFileInfo(file).size(), 0);
     expectSameRows(f, clean, "killed " + std::to_string(killedMidway));
+    EXPECT_EQ(other.count("gircik"), clean.pairs.size());
     EXPECT_FALSE(LoadCheckpoint(f.dm(), CheckpointKey(file)).has_value());
 }
 
 TEST(CommandLineImportTest, AFileOfBlankLinesOnlyWritesLoadedDateAndEmptiesTheFile) {
+    SharedTestDatabases shared;
     ImportFixture f;
     const QString file = f.writeFile({"", "   ", ""});
     const CliRun r = RunCli(

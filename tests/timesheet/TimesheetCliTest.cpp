@@ -10,6 +10,7 @@ CliRun cli(const QString& home, const QStringList& args) {
 }
 
 TEST(TimesheetCli, DailyAndMonthlyPrintTheirSummaries) {
+    SharedTestDatabases shared;
     TimesheetFixture f;
     f.addPerson("00001", 1);
     f.addPerson("00002", 1);

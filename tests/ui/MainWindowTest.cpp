@@ -8,11 +8,14 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QThread>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +143,49 @@ TEST_F(MainWindowTest, ItemsForMissingOutsideThingsExplainThemselves) {
     }
 }
 
+// Catches what the program hands to the desktop's browser.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+TEST_F(MainWindowTest, F1OpensTheStartPageOfTheHelp) {
+    ASSERT_TRUE(QFile::link(SourcePath("Yardim"), ProgramPath("Yardim")));
+    UrlRecorder urls;
+    QDesktopServices::setUrlHandler("file", &urls, "open");
+    TAnaf window(t.dm(), settings);
+    window.beginSession("ADMIN");
+    QAction* help = item(window, "yardim");
+    EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+    help->trigger();
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_TRUE(boxes.messages.isEmpty());
+    ASSERT_EQ(urls.opened.size(), 1);
+    EXPECT_EQ(urls.opened[0].toLocalFile(), ProgramPath("Yardim/index.html"));
+}
+
+// Every page the help links to exists, and the topics the windows open have a page.
+TEST(HelpPages, LinksAndTopicsLeadToPages) {
+    const QDir help(SourcePath("Yardim"));
+    for (const char* topic : {"index", "sgba", "kullanicilar"})
+        EXPECT_TRUE(help.exists(QString(topic) + ".html")) << topic;
+    static const QRegularExpression link("href=\"([^\"#]+)");
+    for (const QString& page : help.entryList({"*.html"}, QDir::Files)) {
+        QFile f(help.filePath(page));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.contains("<html lang=\"tr\">")) << page.toStdString();
+        for (auto m = link.globalMatch(text); m.hasNext();) {
+            const QString target = m.next().captured(1);
+            EXPECT_TRUE(help.exists(target))
+                << page.toStdString() << " -> " << target.toStdString();
+        }
+    }
+}
+
 TEST_F(MainWindowTest, ToolsAndGatrovaAreStartedWithTheirArguments) {
     const QString out = t.folder() + "/Temp/started.txt";
     settings.setValue("Tools/Editor", "/bin/sh -c \"echo 'yazı editörü' > '" + out + "'\"");
@@ -184,3 +230,5 @@ TEST_F(MainWindowTest, AnAbnormalEndOfTheLastRunIsReportedOnce) {
 }
 
 } // namespace
+
+#include "MainWindowTest.moc"

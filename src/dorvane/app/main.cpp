@@ -1,6 +1,7 @@
 #include "common/FilePreparation.h"
 #include "core/AppPaths.h"
 #include "core/Settings.h"
+#include "db/FirebirdEnvironment.h"
 #include "db/TDmod.h"
 #include "ui/Controls.h"
 #include "ui/Identity.h"
@@ -21,6 +22,12 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral("0.1"));
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     EnsureProgramFolders();
+    try {
+        db::PrepareFirebirdEnvironment(ProgramFolder());
+    } catch (const db::DbError& e) {
+        ui::ShowError(nullptr, "Uyarı", e.text);
+        return 1;
+    }
 
     QSplashScreen splash(ui::ProductPicture(QSize(520, 260), ui::identity::kProductLine));
     splash.showMessage("Yükleniyor Lütfen Bekleyiniz...", Qt::AlignBottom | Qt::AlignHCenter,

@@ -1,6 +1,5 @@
 #include "cli/Cli.h"
 
-#include "core/Settings.h"
 #include "payroll/GeneralPayroll.h"
 #include "payroll/PayrollQuery.h"
 #include "payroll/PayrollReport.h"
@@ -64,7 +63,7 @@ void writePdf(const reports::ReportDefinition& definition, const reports::Report
 }
 
 void generalPayroll(const QCommandLineParser& parser, TDmod& dm, const PayrollFilter& filter) {
-    const Settings options(OptionsFile());
+    const QString options = OptionsFile();
     PayrollRequest request{ReadGeneralPayrollOptions(options), filter.start, filter.end,
                            parser.isSet("by-department")};
     PayrollCatalogue catalogue = BuildPayrollCatalogue(dm, request.options.widths);

@@ -1,5 +1,7 @@
 #include "cli/Cli.h"
 
+#include "core/AppPaths.h"
+#include "db/FirebirdEnvironment.h"
 #include "db/TDmod.h"
 
 #include <QCoreApplication>
@@ -40,6 +42,12 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName("dorvane-cli");
+    try {
+        db::PrepareFirebirdEnvironment(ProgramFolder());
+    } catch (const db::DbError& e) {
+        printError(e.text);
+        return 1;
+    }
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2 || args[1] == "--help" || args[1] == "-h") {
         printUsage();

@@ -2,12 +2,39 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+QString executableFolder() {
+    return QCoreApplication::applicationDirPath();
+}
+
+bool isProgramFolder(const QString& folder) {
+    const QDir dir(folder);
+    return dir.exists("Data") || dir.exists("Report");
+}
+
+QString userFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath("dorvane");
+}
+
+// share/dorvane of the installation, relative to its bin folder (set by the build).
+QString installedFolder() {
+    return QDir::cleanPath(QDir(executableFolder()).filePath(DORVANE_SHARE_FROM_BIN));
+}
+
+} // namespace
 
 QString ProgramFolder() {
     const QString home = qEnvironmentVariable("DORVANE_HOME");
     if (!home.isEmpty())
         return QDir(home).absolutePath();
-    return QCoreApplication::applicationDirPath();
+    if (isProgramFolder(executableFolder()))
+        return executableFolder();
+    return userFolder();
 }
 
 QString ProgramPath(const QString& relative) {
@@ -17,4 +44,13 @@ QString ProgramPath(const QString& relative) {
 void EnsureProgramFolders() {
     QDir().mkpath(ProgramPath("Data"));
     QDir().mkpath(ProgramPath("Temp"));
+}
+
+QString SharedPath(const QString& relative) {
+    for (const QString& folder : {ProgramFolder(), executableFolder(), installedFolder()}) {
+        const QString path = QDir(folder).filePath(relative);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return ProgramPath(relative);
 }

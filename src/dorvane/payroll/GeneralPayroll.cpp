@@ -1,7 +1,12 @@
 #include "payroll/GeneralPayroll.h"
 
+#include "common/IniFile.h"
 #include "core/AppPaths.h"
-#include "core/Settings.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace payroll {
 
@@ -9,16 +14,20 @@ namespace {
 
 using reports::Align;
 
-const QString kSection = "GenelBordro/";
+const QString kSection = "GenelBordro";
 const QString kMoneyMask = "#,##0.00;; ";
 const QString kMoneyFormat = "#,##0.00";
 const QString kTimeFormat = "[hh]:mm";
 const QString kDateFormat = "dd.mm.yyyy";
 
+const QString kMoneySample = "99.999,99";
+const QString kDateSample = "31.12.2099";
+
 PayrollColumn column(const QString& source, const QString& caption, int width, Align align,
-                     bool total = false, const QString& mask = {},
-                     const QString& exportFormat = {}) {
+                     bool total = false, const QString& mask = {}, const QString& exportFormat = {},
+                     const QString& sample = {}) {
     PayrollColumn c;
+    c.sample = sample;
     c.source = source;
     c.caption = caption;
     c.width = width;
@@ -30,21 +39,24 @@ PayrollColumn column(const QString& source, const QString& caption, int width, A
 }
 
 PayrollColumn money(const QString& source, const QString& caption, int width) {
-    return column(source, caption, width, Align::Right, true, kMoneyMask, kMoneyFormat);
+    return column(source, caption, width, Align::Right, true, kMoneyMask, kMoneyFormat,
+                  kMoneySample);
 }
 
 std::vector<CatalogueItem> fixedColumns(const ColumnWidths& w) {
-    PayrollColumn name = column("' '+AD+' '+SOYAD", "Adı Soyadı", w.adSoyad, Align::Left);
+    PayrollColumn name = column("' '+AD+' '+SOYAD", "Adı Soyadı", w.adSoyad, Align::Left, false, {},
+                                {}, " Abdurrahman Karakaya");
     name.fullName = true;
     return {
-        {"Kart No", column("PKNO", "K. No", w.kartNo, Align::Center, false, {}, "@")},
-        {"Sicil Numarası", column("SICILNO", "Sicil N.", w.sicilNo, Align::Right)},
+        {"Kart No", column("PKNO", "K. No", w.kartNo, Align::Center, false, {}, "@", "99999")},
+        {"Sicil Numarası",
+         column("SICILNO", "Sicil N.", w.sicilNo, Align::Right, false, {}, {}, "9999999999")},
         {"Ad Soyad", name},
         {"Maaşı", money("MAAS", "Maaşı", w.ucret)},
-        {"İşe Giriş Tarihi",
-         column("IGTARIH", "İ. G. Tar.", w.tarih, Align::Center, false, "dd.mm.yyyy", kDateFormat)},
-        {"İşten Çıkış Tarihi",
-         column("ICTARIH", "İ. Ç. Tar", w.tarih, Align::Center, false, "dd.mm.yyyy", kDateFormat)},
+        {"İşe Giriş Tarihi", column("IGTARIH", "İ. G. Tar.", w.tarih, Align::Center, false,
+                                    "dd.mm.yyyy", kDateFormat, kDateSample)},
+        {"İşten Çıkış Tarihi", column("ICTARIH", "İ. Ç. Tar", w.tarih, Align::Center, false,
+                                      "dd.mm.yyyy", kDateFormat, kDateSample)},
     };
 }
 
@@ -52,9 +64,10 @@ GridRow gridRow(const QString& name, const QString& heading, const QString& day,
                 const QString& time, const QString& amount, const ColumnWidths& w) {
     GridRow r{name, heading, {}};
     if (!day.isEmpty())
-        r.cells[kDayCell] = column(day, "Gün", w.gun, Align::Center, false, {}, "@");
+        r.cells[kDayCell] = column(day, "Gün", w.gun, Align::Center, false, {}, "@", "31");
     if (!time.isEmpty())
-        r.cells[kTimeCell] = column(time, "Saat", w.saat, Align::Right, false, {}, kTimeFormat);
+        r.cells[kTimeCell] =
+            column(time, "Saat", w.saat, Align::Right, false, {}, kTimeFormat, "999:59");
     if (!amount.isEmpty())
         r.cells[kAmountCell] = money(amount, "Ücret", w.ucret);
     return r;
@@ -110,45 +123,63 @@ std::vector<CatalogueItem> paymentColumns(const ColumnWidths& w) {
         {"Fazla Mesai Ödenen", money("FMOdenen", "F.M. Ödenen", w.ucret)},
         {"Fazla Mesai Kalan", money("FMKalan", "F.M. Kalan", w.ucret)},
         {"Toplam Net Tutar", money("NET", "Net Tutar", w.ucret)},
-        {"SSK Numarası", column("SSKNO", "SSK No", w.sskNo, Align::Right, false, {}, "@")},
-        {"Banka Hesap Numarası",
-         column("BHNO", "Banka H. No", w.bhn, Align::Right, false, {}, "@")},
-        {"İmza", column({}, "İmza", w.imza, Align::Left, false, {}, "@")},
+        {"SSK Numarası",
+         column("SSKNO", "SSK No", w.sskNo, Align::Right, false, {}, "@", "9999999999999")},
+        {"Banka Hesap Numarası", column("BHNO", "Banka H. No", w.bhn, Align::Right, false, {}, "@",
+                                        "TR99 9999 9999 9999 9999 9999 99")},
+        {"İmza", column({}, "İmza", w.imza, Align::Left, false, {}, "@", "MMMMMMMMMMMM")},
     };
 }
 
-// QSettings splits a value at its commas; a title may well contain one.
-QString textValue(const Settings& s, const QString& key, const QString& fallback) {
-    const QVariant v = s.value(key, fallback);
-    return v.typeId() == QMetaType::QStringList ? v.toStringList().join(',') : v.toString();
+IniFile loadOptions(const QString& file) {
+    IniFile ini(file);
+    QString error;
+    if (!ini.load(&error))
+        throw std::runtime_error(error.toStdString());
+    return ini;
 }
 
-int intValue(const Settings& s, const QString& key, int fallback) {
+int intValue(const IniFile& s, const QString& key, int fallback) {
     bool ok = false;
-    const int v = s.value(kSection + key).toString().trimmed().toInt(&ok);
+    const int v = s.value(kSection, key).trimmed().toInt(&ok);
     return ok ? v : fallback;
 }
 
-bool boolValue(const Settings& s, const QString& key, bool fallback) {
-    const QVariant v = s.value(kSection + key);
-    return v.isValid() ? v.toBool() : fallback;
+// Ticks are stored as "1"/"0"; "-1" and "true" from other writers read as ticked.
+bool boolValue(const IniFile& s, const QString& key, bool fallback) {
+    const QString v = s.value(kSection, key).trimmed();
+    if (v.isEmpty())
+        return fallback;
+    if (v.compare("true", Qt::CaseInsensitive) == 0)
+        return true;
+    return v.toInt() != 0;
 }
 
 QString boolText(bool on) {
     return on ? "1" : "0";
 }
 
-void readTicks(const Settings& s, const QString& prefix, std::vector<CatalogueItem>& items) {
+void readTicks(const IniFile& s, const QString& prefix, std::vector<CatalogueItem>& items) {
     for (size_t i = 0; i < items.size(); ++i)
         items[i].column.chosen = boolValue(s, prefix + QString::number(i), false);
 }
 
-void saveTicks(Settings& s, const QString& prefix, const std::vector<CatalogueItem>& items) {
+void saveTicks(IniFile& s, const QString& prefix, const std::vector<CatalogueItem>& items) {
     for (size_t i = 0; i < items.size(); ++i)
-        s.setValue(kSection + prefix + QString::number(i), boolText(items[i].column.chosen));
+        s.setValue(kSection, prefix + QString::number(i), boolText(items[i].column.chosen));
 }
 
 const char* const kCellKeys[] = {"G", "S", "U"};
+constexpr int kStandardGridRows = 10;
+
+// A layout was saved when any column tick is stored; otherwise the standard columns serve.
+bool hasColumnTicks(const IniFile& s) {
+    static const QRegularExpression tick("^(SA|EX|Odemeler|G|S|U)[0-9]+$",
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QStringList keys = s.keys(kSection);
+    return std::any_of(keys.begin(), keys.end(),
+                       [](const QString& k) { return tick.match(k).hasMatch(); });
+}
 
 void addItems(PayrollLayout& layout, const std::vector<CatalogueItem>& items) {
     for (const CatalogueItem& i : items)
@@ -172,13 +203,14 @@ QString OptionsFile() {
     return ProgramPath("Data/Options.ini");
 }
 
-GeneralPayrollOptions ReadGeneralPayrollOptions(const Settings& s) {
+GeneralPayrollOptions ReadGeneralPayrollOptions(const QString& optionsFile) {
+    const IniFile s = loadOptions(optionsFile);
     GeneralPayrollOptions o;
-    o.caption = textValue(s, kSection + "Caption", o.caption);
+    o.caption = s.value(kSection, "Caption", o.caption);
     o.captionColor = intValue(s, "CaptionColor", o.captionColor);
     o.captionFontColor = intValue(s, "CaptionFontColor", o.captionFontColor);
     o.captionFontSize = intValue(s, "CaptionFontSize", o.captionFontSize);
-    o.captionFontName = textValue(s, kSection + "CaptionFontName", o.captionFontName);
+    o.captionFontName = s.value(kSection, "CaptionFontName", o.captionFontName);
     const bool vertical = boolValue(s, "Veritical", false);
     o.landscape = boolValue(s, "Horizantal", !vertical);
     o.rowLines = boolValue(s, "RowLine", true);
@@ -204,13 +236,14 @@ GeneralPayrollOptions ReadGeneralPayrollOptions(const Settings& s) {
     return o;
 }
 
-SpecialReports ReadSpecialReports(const Settings& s) {
+SpecialReports ReadSpecialReports(const QString& optionsFile) {
+    const IniFile s = loadOptions(optionsFile);
     SpecialReports r;
-    const int count = s.value("SpecicalReport/Count", 0).toInt();
+    const int count = s.intValue("SpecicalReport", "Count", 0);
     for (int n = 1; n <= count; ++n)
-        r.reports.push_back({textValue(s, QString("SpecicalReport/Caption%1").arg(n), {}),
-                             textValue(s, QString("SpecicalReport/FileName%1").arg(n), {})});
-    r.defaultIndex = s.value("SpecicalReport/Default", 0).toInt();
+        r.reports.push_back({s.value("SpecicalReport", QString("Caption%1").arg(n)),
+                             s.value("SpecicalReport", QString("FileName%1").arg(n))});
+    r.defaultIndex = s.intValue("SpecicalReport", "Default", 0);
     if (r.defaultIndex < 0 || r.defaultIndex > count)
         r.defaultIndex = 0;
     return r;
@@ -228,36 +261,69 @@ PayrollCatalogue BuildPayrollCatalogue(TDmod& dm, const ColumnWidths& widths) {
                                  widths);
 }
 
-void ReadColumnTicks(const Settings& s, PayrollCatalogue& c) {
+void ReadColumnTicks(const QString& optionsFile, PayrollCatalogue& c) {
+    const IniFile s = loadOptions(optionsFile);
+    if (!hasColumnTicks(s)) {
+        ChooseStandardColumns(c);
+        return;
+    }
     readTicks(s, "SA", c.fixed);
     readTicks(s, "EX", c.extras);
     readTicks(s, "Odemeler", c.payments);
     for (size_t row = 0; row < c.grid.size(); ++row)
         for (int cell = 0; cell < 3; ++cell)
             if (auto& col = c.grid[row].cells[cell])
-                col->chosen = s.value(kSection + kCellKeys[cell] + QString::number(row + 1))
-                                  .toString()
+                col->chosen = s.value(kSection, kCellKeys[cell] + QString::number(row + 1))
                                   .trimmed()
                                   .compare("X", Qt::CaseInsensitive) == 0;
 }
 
-void SaveGeneralPayrollSettings(Settings& s, const GeneralPayrollOptions& o,
+void ChooseStandardColumns(PayrollCatalogue& c) {
+    const auto chooseNamed = [](std::vector<CatalogueItem>& items, const QStringList& names) {
+        for (CatalogueItem& i : items)
+            i.column.chosen = names.contains(i.item);
+    };
+    chooseNamed(c.fixed, {"Kart No", "Ad Soyad"});
+    chooseNamed(c.extras,
+                {"Ek Kazanç Toplamı", "Ek Kesinti Toplamı", "Yol Parası", "Yemek Parası"});
+    chooseNamed(c.payments, {"Normal Çalışma Ödenen", "Normal Çalışma Kalan", "Fazla Mesai Ödenen",
+                             "Fazla Mesai Kalan", "Toplam Net Tutar"});
+    // Deficiencies: days of absence, hours of the others, and the amounts of all four.
+    const QStringList deficiencies = {"Devamsızlık", "Geç Kalma", "Eksik Süre", "Erken Çıkma"};
+    const int fieldRows = int(c.grid.size()) - kStandardGridRows;
+    for (int row = 0; row < int(c.grid.size()); ++row) {
+        auto& cells = c.grid[row].cells;
+        const bool field = row < fieldRows;
+        const bool deficiency = deficiencies.contains(c.grid[row].name);
+        const bool absence = c.grid[row].name == deficiencies.first();
+        if (cells[kDayCell])
+            cells[kDayCell]->chosen = field || absence;
+        if (cells[kTimeCell])
+            cells[kTimeCell]->chosen = field || (deficiency && !absence);
+        if (cells[kAmountCell])
+            cells[kAmountCell]->chosen = field || deficiency;
+    }
+}
+
+void SaveGeneralPayrollSettings(const QString& optionsFile, const GeneralPayrollOptions& o,
                                 const PayrollCatalogue& c, int reportType) {
-    const auto set = [&s](const QString& key, const QVariant& v) { s.setValue(kSection + key, v); };
+    IniFile s = loadOptions(optionsFile);
+    const auto set = [&s](const QString& key, const QString& v) { s.setValue(kSection, key, v); };
+    const auto number = [](int v) { return QString::number(v); };
     set("Caption", o.caption);
-    set("CaptionColor", o.captionColor);
-    set("CaptionFontColor", o.captionFontColor);
-    set("CaptionFontSize", o.captionFontSize);
+    set("CaptionColor", number(o.captionColor));
+    set("CaptionFontColor", number(o.captionFontColor));
+    set("CaptionFontSize", number(o.captionFontSize));
     set("CaptionFontName", o.captionFontName);
     set("Veritical", boolText(!o.landscape));
     set("Horizantal", boolText(o.landscape));
     set("RowLine", boolText(o.rowLines));
     set("ColLine", boolText(o.columnLines));
-    set("DetailFontSize", QString::number(o.detailFontSize));
-    set("LineHeight", QString::number(o.lineHeight));
-    set("PaperType", o.paperType);
-    set("LeftMargin", QString::number(o.leftMargin));
-    set("RigthMargin", QString::number(o.rightMargin));
+    set("DetailFontSize", number(o.detailFontSize));
+    set("LineHeight", number(o.lineHeight));
+    set("PaperType", number(o.paperType));
+    set("LeftMargin", number(o.leftMargin));
+    set("RigthMargin", number(o.rightMargin));
     const ColumnWidths& w = o.widths;
     const std::pair<const char*, int> widths[] = {
         {"WidthKartNo", w.kartNo}, {"WidthSicilNo", w.sicilNo}, {"WidthAdSoyad", w.adSoyad},
@@ -265,7 +331,7 @@ void SaveGeneralPayrollSettings(Settings& s, const GeneralPayrollOptions& o,
         {"WidthImza", w.imza},     {"WidthBHN", w.bhn},         {"WidthSSKNo", w.sskNo},
         {"WidthTarih", w.tarih}};
     for (const auto& [key, value] : widths)
-        set(key, QString::number(value));
+        set(key, number(value));
     for (size_t row = 0; row < c.grid.size(); ++row)
         for (int cell = 0; cell < 3; ++cell) {
             const auto& col = c.grid[row].cells[cell];
@@ -274,7 +340,10 @@ void SaveGeneralPayrollSettings(Settings& s, const GeneralPayrollOptions& o,
     saveTicks(s, "SA", c.fixed);
     saveTicks(s, "EX", c.extras);
     saveTicks(s, "Odemeler", c.payments);
-    s.setValue("SpecicalReport/Default", reportType);
+    s.setValue("SpecicalReport", "Default", number(reportType));
+    QString error;
+    if (!s.save(&error))
+        throw std::runtime_error(error.toStdString());
 }
 
 PayrollLayout ChosenLayout(const PayrollCatalogue& c) {

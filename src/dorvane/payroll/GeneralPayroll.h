@@ -10,8 +10,6 @@
 #include <optional>
 #include <vector>
 
-class Settings;
-
 // The general payroll ("Genel Maaş Bordrosu"): its settings in Data/Options.ini, the column
 // catalogue built from them and from the payroll fields and extra kinds, and the columns chosen.
 namespace payroll {
@@ -28,6 +26,7 @@ struct PayrollColumn {
     QString exportFormat;  // spreadsheet number format, empty for the general one
     bool fullName = false; // "Ad Soyad": first name and surname joined
     bool chosen = false;
+    QString sample; // the widest value expected; a width of 0 is fitted to it and the caption
 };
 
 // An entry of a check list: the item text and its column.
@@ -52,7 +51,8 @@ struct PayrollCatalogue {
     std::vector<CatalogueItem> payments;
 };
 
-// Column widths of the page "Kağıt Ayarları" (never saved: 0).
+// Column widths of the page "Kağıt Ayarları"; 0 (never saved) fits the column to its caption
+// and values.
 struct ColumnWidths {
     int kartNo = 0, sicilNo = 0, adSoyad = 0, gun = 0, saat = 0, ucret = 0, imza = 0, bhn = 0,
         sskNo = 0, tarih = 0;
@@ -97,8 +97,10 @@ struct SpecialReports {
 // The settings file of the general payroll: Data/Options.ini of the program folder.
 QString OptionsFile();
 
-GeneralPayrollOptions ReadGeneralPayrollOptions(const Settings& options);
-SpecialReports ReadSpecialReports(const Settings& options);
+// Readers take the settings file's path; a missing file gives the defaults, an unreadable one
+// throws std::runtime_error.
+GeneralPayrollOptions ReadGeneralPayrollOptions(const QString& optionsFile);
+SpecialReports ReadSpecialReports(const QString& optionsFile);
 
 // The catalogue in its order: fixed columns, one grid row per payroll field (code order) and
 // the ten standard rows, the extra kinds (code order) with their totals, the payments.
@@ -107,11 +109,18 @@ PayrollCatalogue BuildPayrollCatalogue(const std::vector<rules::PayrollField>& f
                                        const ColumnWidths& widths);
 PayrollCatalogue BuildPayrollCatalogue(TDmod& dm, const ColumnWidths& widths);
 
-// Sets the chosen flags from the saved ticks (G/S/U + row, SA/EX/Odemeler + position).
-void ReadColumnTicks(const Settings& options, PayrollCatalogue& catalogue);
+// Sets the chosen flags from the saved ticks (G/S/U + row, SA/EX/Odemeler + position); when
+// no tick was ever saved, the standard columns are chosen.
+void ReadColumnTicks(const QString& optionsFile, PayrollCatalogue& catalogue);
 
-// Writes every key of [GenelBordro], the ticks and [SpecicalReport] Default.
-void SaveGeneralPayrollSettings(Settings& options, const GeneralPayrollOptions& values,
+// The standard layout: card number and name, every payroll field's days, hours and amount,
+// the four deficiencies (days of absence, hours of the others, their amounts), extra earnings
+// and deductions, transport and meal money, the paid and remaining amounts and the net total.
+void ChooseStandardColumns(PayrollCatalogue& catalogue);
+
+// Writes every key of [GenelBordro], the ticks and [SpecicalReport] Default; every other line
+// of the file stays as it was. Throws std::runtime_error when the file cannot be written.
+void SaveGeneralPayrollSettings(const QString& optionsFile, const GeneralPayrollOptions& values,
                                 const PayrollCatalogue& catalogue, int reportType);
 
 // The chosen columns in catalogue order, with the group headings of the grid rows that have

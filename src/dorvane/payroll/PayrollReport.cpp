@@ -1,10 +1,10 @@
 #include "payroll/PayrollReport.h"
 
+#include "common/IniFile.h"
 #include "core/AppPaths.h"
 #include "reports/TemplateFile.h"
 
 #include <QFileInfo>
-#include <QSettings>
 
 namespace payroll {
 
@@ -151,31 +151,35 @@ struct FileItem {
     Frame frame;
 };
 
-// QSettings splits a value at its commas: "#,##0.00" comes back as a list.
-QString iniText(const QSettings& file, const QString& key, const QString& fallback) {
-    const QVariant v = file.value(key, fallback);
-    return v.typeId() == QMetaType::QStringList ? v.toStringList().join(',') : v.toString();
+double numberValue(const IniFile& file, const QString& section, const QString& key,
+                   double fallback) {
+    bool ok = false;
+    const double v = file.value(section, key).trimmed().toDouble(&ok);
+    return ok ? v : fallback;
 }
 
-std::vector<FileItem> readSection(QSettings& file, const QString& section, const QString& textKey,
-                                  const QString& textDefault) {
+bool lineValue(const IniFile& file, const QString& section, const QString& key) {
+    const QString v = file.value(section, key).trimmed();
+    return v.compare("true", Qt::CaseInsensitive) == 0 || v.toInt() != 0;
+}
+
+std::vector<FileItem> readSection(const IniFile& file, const QString& section,
+                                  const QString& textKey, const QString& textDefault) {
     std::vector<FileItem> items;
-    const int count = file.value(section + "/Count", 1).toInt();
+    const int count = file.intValue(section, "Count", 1);
     for (int n = 1; n <= count; ++n) {
-        const auto key = [&](const char* name) {
-            return QString("%1/%2%3").arg(section, name).arg(n);
-        };
+        const auto key = [n](const char* name) { return QString("%1%2").arg(name).arg(n); };
         FileItem i;
-        i.top = file.value(key("Top"), 0).toDouble();
-        i.left = file.value(key("Left"), 0).toDouble();
-        i.width = file.value(key("Width"), 40).toDouble();
-        i.text = iniText(file, section + "/" + textKey + QString::number(n), textDefault);
-        i.align = fileAlign(file.value(key("Alignment"), 1).toInt());
-        i.mask = iniText(file, key("Mask"), {});
-        i.frame.left = file.value(key("LeftLine"), false).toBool();
-        i.frame.right = file.value(key("RightLine"), false).toBool();
-        i.frame.top = file.value(key("Topline"), false).toBool();
-        i.frame.bottom = file.value(key("BottomLine"), false).toBool();
+        i.top = numberValue(file, section, key("Top"), 0);
+        i.left = numberValue(file, section, key("Left"), 0);
+        i.width = numberValue(file, section, key("Width"), 40);
+        i.text = file.value(section, textKey + QString::number(n), textDefault);
+        i.align = fileAlign(file.intValue(section, key("Alignment"), 1));
+        i.mask = file.value(section, key("Mask"));
+        i.frame.left = lineValue(file, section, key("LeftLine"));
+        i.frame.right = lineValue(file, section, key("RightLine"));
+        i.frame.top = lineValue(file, section, key("Topline"));
+        i.frame.bottom = lineValue(file, section, key("BottomLine"));
         items.push_back(i);
     }
     return items;
@@ -194,6 +198,44 @@ void placeItems(Band& band, const std::vector<FileItem>& items, double height, b
 
 } // namespace
 
+int FittedColumnWidth(const PayrollColumn& column, int fontSize) {
+    qsizetype longestWord = 0;
+    for (const QString& word : column.caption.split(' ', Qt::SkipEmptyParts))
+        longestWord = std::max(longestWord, word.size());
+    return FittedTextWidth(std::max(longestWord, column.sample.size()), fontSize);
+}
+
+PayrollLayout FitColumnWidths(const PayrollLayout& layout, GeneralPayrollOptions& options,
+                              double pageWidth) {
+    constexpr int kSmallestFont = 6;
+    for (;;) {
+        PayrollLayout fitted = layout;
+        double fixedWidth = 0, fittedWidth = 0;
+        for (PayrollColumn& c : fitted.columns) {
+            if (c.width > 0) {
+                fixedWidth += c.width;
+                continue;
+            }
+            c.width = FittedColumnWidth(c, options.detailFontSize);
+            fittedWidth += c.width;
+        }
+        if (fittedWidth == 0 || fixedWidth + fittedWidth <= pageWidth)
+            return fitted;
+        if (options.detailFontSize > kSmallestFont) {
+            options.detailFontSize -= 1;
+            options.lineHeight = std::min(options.lineHeight, options.detailFontSize * 2);
+            continue;
+        }
+        // Still too wide at the smallest font: the fitted columns share the room that is left,
+        // so that every column is on the page.
+        const double share = std::max(0.0, pageWidth - fixedWidth) / fittedWidth;
+        for (size_t i = 0; i < fitted.columns.size(); ++i)
+            if (layout.columns[i].width <= 0)
+                fitted.columns[i].width = std::max(1, int(fitted.columns[i].width * share));
+        return fitted;
+    }
+}
+
 QString PayrollRangeText(const QDate& start, const QDate& end) {
     return "Tarih Aralığı : " + start.toString("dd.MM.yyyy") + " İle " + end.toString("dd.MM.yyyy");
 }
@@ -209,8 +251,11 @@ ReportInput PayrollReportInput(db::Rows rows, const PayrollRequest& request) {
 ReportDefinition TRGenelBordroF(const PayrollRequest& request, const PayrollLayout& layout) {
     ReportDefinition d;
     setPage(d, request);
-    addTitle(d, request);
-    addColumns(d, request, layout);
+    PayrollRequest fitted = request;
+    const PayrollLayout columns = FitColumnWidths(layout, fitted.options, d.page.contentWidth());
+    d.font = detailFont(fitted.options);
+    addTitle(d, fitted);
+    addColumns(d, fitted, columns);
     addPageNumber(d);
     return d;
 }
@@ -220,7 +265,8 @@ ReportDefinition BuildSpecialPayrollReport(const PayrollRequest& request,
     ReportDefinition d;
     setPage(d, request);
     addTitle(d, request);
-    QSettings file(definitionFile, QSettings::IniFormat);
+    IniFile file(definitionFile);
+    file.load(); // an unreadable file gives the defaults, as a missing one does
     const GeneralPayrollOptions& o = request.options;
     placeItems(d.addBand(BandKind::ColumnHeader, 0),
                readSection(file, "SubCaption", "Caption", "Times New Roman"), 16, false);
@@ -257,7 +303,7 @@ ReportDefinition PayrollReportOfType(const PayrollRequest& request, const Payrol
 }
 
 QString PayStatementTemplate() {
-    return reports::FindTemplate(ProgramPath("Report"), "Pusula.frf");
+    return reports::FindTemplate(SharedPath("Report"), "Pusula.frf");
 }
 
 } // namespace payroll

@@ -18,6 +18,15 @@ struct PayrollRequest {
     bool departmentReport = false;
 };
 
+// The width a column of width 0 gets: its caption (wrapped at blanks) or its sample value,
+// whichever is wider, at the detail font size.
+int FittedColumnWidth(const PayrollColumn& column, int fontSize);
+// Fits every column of width 0; when fitted columns overflow the page width, the detail font
+// (and the line height with it) gets smaller, down to 6 points, and at 6 points the fitted
+// columns are narrowed in proportion until all of them are on the page.
+PayrollLayout FitColumnWidths(const PayrollLayout& layout, GeneralPayrollOptions& options,
+                              double pageWidth);
+
 // The general payroll report built at run time: title, column headings with the group headings
 // over their columns, a row per person, totals per department or at the end.
 reports::ReportDefinition TRGenelBordroF(const PayrollRequest& request,

@@ -1,9 +1,8 @@
 #include "reports/PersonList.h"
 
 #include "common/BiffWriter.h"
+#include "common/IniFile.h"
 #include "reports/ValueFormat.h"
-
-#include <QSettings>
 
 namespace reports {
 
@@ -299,55 +298,144 @@ QString GroupingLabel(ListGrouping grouping) {
     return labels[int(grouping)];
 }
 
+namespace {
+
+const QString kPerList = "PerList";
+
+bool iniBool(const IniFile& ini, const QString& key, bool fallback) {
+    const QString v = ini.value(kPerList, key).trimmed();
+    if (v.isEmpty())
+        return fallback;
+    return v.compare("true", Qt::CaseInsensitive) == 0 || v.toInt() != 0;
+}
+
+QColor iniColor(const IniFile& ini, const QString& key, const QColor& fallback) {
+    const QColor c(ini.value(kPerList, key));
+    return c.isValid() ? c : fallback;
+}
+
+bool hasPlacedFields(const IniFile& ini) {
+    const QStringList keys = ini.keys(kPerList);
+    return std::any_of(keys.begin(), keys.end(), [](const QString& k) {
+        return k.startsWith("Checked", Qt::CaseInsensitive);
+    });
+}
+
+} // namespace
+
+QStringList HiddenScreenColumns(const QString& optionsFile) {
+    IniFile ini(optionsFile);
+    QString error;
+    if (!ini.load(&error))
+        throw ReportError(error);
+    QStringList hidden;
+    for (const QString& key : ini.keys("PerListScreen")) {
+        const QString v = ini.value("PerListScreen", key).trimmed();
+        if (v.compare("false", Qt::CaseInsensitive) == 0 || v == "0")
+            hidden << key;
+    }
+    return hidden;
+}
+
+void WriteScreenColumns(const QString& optionsFile,
+                        const std::vector<std::pair<QString, bool>>& shown) {
+    IniFile ini(optionsFile);
+    QString error;
+    if (!ini.load(&error))
+        throw ReportError(error);
+    for (const auto& [key, on] : shown)
+        ini.setValue("PerListScreen", key, on ? "1" : "0");
+    if (!ini.save(&error))
+        throw ReportError(error);
+}
+
+void PlaceStandardFields(PersonListLayout& l) {
+    struct Standard {
+        int field;
+        const char* sample;
+        int alignment;
+    };
+    // Department, group, hire date and registry number after the card number and the name.
+    const Standard standard[] = {{1, "Muhasebe ve Finans", 1},
+                                 {0, "Gece Vardiyası", 1},
+                                 {2, "31.12.2099", 2},
+                                 {16, "9999999999", 1}};
+    constexpr double kFontSize = 8;
+    int left = 240;
+    for (size_t n = 0; n < std::size(standard); ++n) {
+        const Standard& s = standard[n];
+        const QString caption = PrintableFields()[s.field].caption;
+        const int width = FittedTextWidth(
+            std::max(caption.size(), QString::fromUtf8(s.sample).size()), kFontSize);
+        l.fields[n] = {true, s.field, QString::number(left), QString::number(width), s.alignment};
+        l.headings[s.field] = caption;
+        left += width + 4;
+    }
+    if (l.caption.isEmpty())
+        l.caption = "Personel Listesi";
+}
+
 PersonListLayout ReadPersonListLayout(const QString& optionsFile) {
-    QSettings ini(optionsFile, QSettings::IniFormat);
-    ini.beginGroup("PerList");
+    IniFile ini(optionsFile);
+    QString error;
+    if (!ini.load(&error))
+        throw ReportError(error);
     PersonListLayout l;
-    l.caption = ini.value("Caption").toString();
-    l.fontName = ini.value("FontName", l.fontName).toString();
-    l.captionFontSize = ini.value("CaptionFontSize", l.captionFontSize).toInt();
-    l.captionFontColor = QColor(ini.value("CaptionFontColor", "#000000").toString());
-    l.captionBackColor = QColor(ini.value("CaptionBackColor", "#ffffff").toString());
-    l.portrait = ini.value("Oriantation", true).toBool();
-    l.rowLines = ini.value("RowLine", true).toBool();
-    l.colLines = ini.value("ColLine", true).toBool();
+    l.caption = ini.value(kPerList, "Caption");
+    l.fontName = ini.value(kPerList, "FontName", l.fontName);
+    l.captionFontSize = ini.intValue(kPerList, "CaptionFontSize", l.captionFontSize);
+    l.captionFontColor = iniColor(ini, "CaptionFontColor", Qt::black);
+    l.captionBackColor = iniColor(ini, "CaptionBackColor", Qt::white);
+    l.portrait = iniBool(ini, "Oriantation", true);
+    l.rowLines = iniBool(ini, "RowLine", true);
+    l.colLines = iniBool(ini, "ColLine", true);
+    if (!hasPlacedFields(ini)) {
+        PlaceStandardFields(l);
+        return l;
+    }
     for (int n = 1; n <= 10; ++n) {
         PlacedField& f = l.fields[n - 1];
         const QString i = QString::number(n);
-        f.checked = ini.value("Checked" + i, false).toBool();
-        f.field = ini.value("FIX" + i, -1).toInt();
-        f.left = ini.value("Left" + i).toString();
-        f.width = ini.value("Width" + i).toString();
-        f.alignment = ini.value("Alignment" + i, -1).toInt();
+        f.checked = iniBool(ini, "Checked" + i, false);
+        f.field = ini.intValue(kPerList, "FIX" + i, -1);
+        f.left = ini.value(kPerList, "Left" + i);
+        f.width = ini.value(kPerList, "Width" + i);
+        f.alignment = ini.intValue(kPerList, "Alignment" + i, -1);
     }
     for (int i = 0; i < int(PrintableFields().size()); ++i)
-        if (ini.contains("CCaption" + QString::number(i)))
-            l.headings[i] = ini.value("CCaption" + QString::number(i)).toString();
+        if (ini.contains(kPerList, "CCaption" + QString::number(i)))
+            l.headings[i] = ini.value(kPerList, "CCaption" + QString::number(i));
     return l;
 }
 
 void WritePersonListLayout(const PersonListLayout& l, const QString& optionsFile) {
-    QSettings ini(optionsFile, QSettings::IniFormat);
-    ini.beginGroup("PerList");
-    ini.setValue("Caption", l.caption);
-    ini.setValue("FontName", l.fontName);
-    ini.setValue("CaptionFontSize", l.captionFontSize);
-    ini.setValue("CaptionFontColor", l.captionFontColor.name());
-    ini.setValue("CaptionBackColor", l.captionBackColor.name());
-    ini.setValue("Oriantation", l.portrait);
-    ini.setValue("RowLine", l.rowLines);
-    ini.setValue("ColLine", l.colLines);
+    IniFile ini(optionsFile);
+    QString error;
+    if (!ini.load(&error))
+        throw ReportError(error);
+    const auto set = [&ini](const QString& key, const QString& value) {
+        ini.setValue(kPerList, key, value);
+    };
+    const auto flag = [](bool on) { return QString(on ? "1" : "0"); };
+    set("Caption", l.caption);
+    set("FontName", l.fontName);
+    set("CaptionFontSize", QString::number(l.captionFontSize));
+    set("CaptionFontColor", l.captionFontColor.name());
+    set("CaptionBackColor", l.captionBackColor.name());
+    set("Oriantation", flag(l.portrait));
+    set("RowLine", flag(l.rowLines));
+    set("ColLine", flag(l.colLines));
     for (int n = 1; n <= 10; ++n) {
         const PlacedField& f = l.fields[n - 1];
         const QString i = QString::number(n);
-        ini.setValue("Checked" + i, f.checked);
-        ini.setValue("FIX" + i, f.checked ? f.field : -1);
-        ini.setValue("Left" + i, f.checked ? LayoutNumber(f.left) : 0);
-        ini.setValue("Width" + i, f.checked ? LayoutNumber(f.width) : 0);
-        ini.setValue("Alignment" + i, f.checked ? f.alignment : -1);
+        set("Checked" + i, flag(f.checked));
+        set("FIX" + i, QString::number(f.checked ? f.field : -1));
+        set("Left" + i, QString::number(f.checked ? LayoutNumber(f.left) : 0));
+        set("Width" + i, QString::number(f.checked ? LayoutNumber(f.width) : 0));
+        set("Alignment" + i, QString::number(f.checked ? f.alignment : -1));
     }
-    ini.endGroup();
-    ini.sync();
+    if (!ini.save(&error))
+        throw ReportError(error);
 }
 
 int LayoutNumber(const QString& text) {

@@ -7,10 +7,12 @@
 #include <QColor>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The personnel list: persons with the names of their code entries, filtered by personal
@@ -33,6 +35,12 @@ struct ScreenOption {
     const char* key;
 };
 const std::vector<ScreenOption>& PersonListScreenOptions();
+
+// [PerListScreen] of Data/Options.ini: the keys of the grid columns switched off (a column
+// is shown unless its key says otherwise). Written as "1"/"0" per key.
+QStringList HiddenScreenColumns(const QString& optionsFile);
+void WriteScreenColumns(const QString& optionsFile,
+                        const std::vector<std::pair<QString, bool>>& shown);
 
 enum class Gender { All, Male, Female };
 enum class Licence { All, With, Without };
@@ -108,7 +116,9 @@ struct PersonListLayout {
     std::map<int, QString> headings; // CCaption + field index; written by no window
 };
 
+// A file with no placed field (never saved) gives the standard fields with fitted widths.
 PersonListLayout ReadPersonListLayout(const QString& optionsFile);
+void PlaceStandardFields(PersonListLayout& layout);
 void WritePersonListLayout(const PersonListLayout& layout, const QString& optionsFile);
 
 // A whole number typed into the layout; throws ReportError naming the text otherwise.

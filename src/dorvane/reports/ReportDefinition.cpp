@@ -1,6 +1,13 @@
 #include "reports/ReportDefinition.h"
 
+#include <cmath>
+
 namespace reports {
+
+int FittedTextWidth(qsizetype characters, double fontSize) {
+    const double charWidth = fontSize * kUnitsPerInch / 72.0 * 0.62;
+    return int(std::ceil(double(characters) * charWidth)) + 6;
+}
 
 Band& ReportDefinition::addBand(BandKind kind, double height, const QString& group) {
     Band& b = bands.emplace_back();

@@ -51,8 +51,12 @@ QString GatrovaProgram() {
     const QString installed = ProgramPath("Gatrova100/Gatrova");
     if (isProgram(installed))
         return installed;
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("Gatrova");
-    return isProgram(beside) ? beside : QString();
+    for (const char* name : {"Gatrova", "gatrova"}) {
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+        if (isProgram(beside))
+            return beside;
+    }
+    return {};
 }
 
 void StartGatrova(QWidget* parent, Settings& settings) {
@@ -86,8 +90,13 @@ void StartGatrova(QWidget* parent, Settings& settings) {
             QStringLiteral("Program başlatılamadı:\n%1").arg(QDir::toNativeSeparators(program)));
 }
 
-void ShowHelp(QWidget* parent) {
-    const QString page = ProgramPath("Yardim/index.html");
+QString HelpPage(const QString& topic) {
+    const QString file = topic == "MENU" ? "index" : topic.toLower();
+    return SharedPath("Yardim/" + file + ".html");
+}
+
+void ShowHelp(QWidget* parent, const QString& topic) {
+    const QString page = HelpPage(topic);
     if (QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
         return;
     ShowInformation(

@@ -15,13 +15,16 @@ void RunToolCommand(QWidget* parent, const Settings& settings, const QString& ke
                     const QString& toolName);
 
 // The entry/exit and break control program: Gatrova100/Gatrova in the program folder,
-// else "Gatrova" beside this executable; empty when neither exists.
+// else "Gatrova" (or "gatrova") beside this executable; empty when none exists.
 QString GatrovaProgram();
 // Writes this program's database and the installation's launch token into Gatrova's
 // Data/Settings.ini and starts it with the token in its environment.
 void StartGatrova(QWidget* parent, Settings& settings);
 
-// Opens the help pages (Yardim/index.html) in the desktop's browser.
-void ShowHelp(QWidget* parent);
+// The help page of a topic: "MENU" is the start page Yardim/index.html, any other topic
+// Yardim/<topic in small letters>.html ("SGBA": Yardim/sgba.html).
+QString HelpPage(const QString& topic);
+// Opens the help page of a topic in the desktop's browser.
+void ShowHelp(QWidget* parent, const QString& topic = "MENU");
 
 } // namespace ui

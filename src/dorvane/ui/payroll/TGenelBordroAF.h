@@ -46,7 +46,7 @@ private:
 
     TDmod& dm;
     Settings& settings;
-    Settings options;
+    QString options; // Data/Options.ini
     payroll::GeneralPayrollOptions values;
     payroll::PayrollCatalogue catalogue;
     payroll::SpecialReports special;

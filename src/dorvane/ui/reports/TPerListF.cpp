@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -241,11 +240,10 @@ void TPerListF::showMonth(MonthOf kind) {
 }
 
 void TPerListF::applyColumnSettings() {
-    QSettings ini(optionsFile, QSettings::IniFormat);
+    const QStringList hidden = reports::HiddenScreenColumns(optionsFile);
     const auto& columns = PersonListColumns();
     for (int c = 0; c < int(columns.size()); ++c)
-        grid->setColumnHidden(
-            c, !ini.value(QString("PerListScreen/") + columns[c].key, true).toBool());
+        grid->setColumnHidden(c, hidden.contains(columns[c].key, Qt::CaseInsensitive));
 }
 
 std::vector<int> TPerListF::visibleColumns() const {

@@ -2,12 +2,12 @@
 
 #include "reports/PersonList.h"
 #include "ui/Controls.h"
+#include "ui/Messages.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,11 +19,11 @@ TPerScreenF::TPerScreenF(const QString& optionsFile, QWidget* parent)
     setWindowTitle("Görüntü Ayarları");
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    QSettings ini(optionsFile, QSettings::IniFormat);
     const auto& options = reports::PersonListScreenOptions();
+    const QStringList hidden = reports::HiddenScreenColumns(optionsFile);
     for (int i = 0; i < int(options.size()); ++i) {
         auto* box = new QCheckBox(options[i].caption, this);
-        box->setChecked(ini.value(QString("PerListScreen/") + options[i].key, true).toBool());
+        box->setChecked(!hidden.contains(options[i].key, Qt::CaseInsensitive));
         grid->addWidget(box, i % kRowsPerColumn, i / kRowsPerColumn);
         checks.push_back(box);
     }
@@ -35,12 +35,12 @@ TPerScreenF::TPerScreenF(const QString& optionsFile, QWidget* parent)
 }
 
 void TPerScreenF::save() {
-    QSettings ini(optionsFile, QSettings::IniFormat);
     const auto& options = reports::PersonListScreenOptions();
+    std::vector<std::pair<QString, bool>> shown;
     for (int i = 0; i < int(options.size()); ++i)
-        ini.setValue(QString("PerListScreen/") + options[i].key, checks[i]->isChecked());
-    ini.sync();
-    accept();
+        shown.emplace_back(options[i].key, checks[i]->isChecked());
+    if (ui::Guarded(this, [&] { reports::WriteScreenColumns(optionsFile, shown); }))
+        accept();
 }
 
 void TPerScreenF::checkAll() {

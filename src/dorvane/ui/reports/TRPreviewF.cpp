@@ -161,8 +161,8 @@ void TRPreviewF::buildToolBar(QToolBar* bar) {
         QStyle::SP_DialogOpenButton);
     addButton(bar, "e-mail", "e-mail gönder", [this] { sendMail(); });
     addButton(bar, "Şablon", "Rapor Yükle", [this] {
-        const QString file = QFileDialog::getOpenFileName(
-            this, "Rapor Yükle", ProgramPath("Report"), "Report Files (*.frf)");
+        const QString file = QFileDialog::getOpenFileName(this, "Rapor Yükle", SharedPath("Report"),
+                                                          "Report Files (*.frf)");
         if (!file.isEmpty())
             loadOtherTemplate(file);
     });

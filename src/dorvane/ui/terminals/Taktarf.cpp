@@ -153,7 +153,7 @@ QLayout* Taktarf::buildButtons() {
     connect(openErrors, &QPushButton::clicked, this,
             [this] { openInEditor(ProgramPath(MonthlyErrorFile(QDate::currentDate()))); });
     connect(settingsButton, &QPushButton::clicked, this, [this] { openTypesWindow(); });
-    connect(help, &QPushButton::clicked, this, [this] { ui::ShowHelp(this); });
+    connect(help, &QPushButton::clicked, this, [this] { ui::ShowHelp(this, "SGBA"); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
     auto* row = new QHBoxLayout;

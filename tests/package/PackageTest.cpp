@@ -1,0 +1,141 @@
+// The Debian package: what dpkg-deb reports of it, its desktop entries, and the installed
+// layout at work — the packaged dorvane-cli, unpacked, builds a sample company and prints the
+// pay statements from the packaged templates with its data in the user's own folder.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    QString out;
+};
+
+Outcome run(const QString& program, const QStringList& args,
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+            const QString& folder = {}) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(900000)) {
+        p.kill();
+        p.waitForFinished();
+        return {};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAll())};
+}
+
+// The package is built once for the tests of the suite.
+class Package : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        packages = new QTemporaryDir;
+        for (const char* tool : {"cpack", "dpkg-deb", "desktop-file-validate"})
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                missing = QString(tool) + " yok";
+        if (!missing.isEmpty())
+            return;
+        built = run("cpack",
+                    {"-G", "DEB", "--config", QString(DORVANE_BUILD_DIR) + "/CPackConfig.cmake",
+                     "-B", packages->path()});
+        const QStringList debs = QDir(packages->path()).entryList({"dorvane_*.deb"}, QDir::Files);
+        if (debs.size() == 1)
+            deb = packages->filePath(debs.first());
+    }
+    static void TearDownTestSuite() { delete packages; }
+
+    void SetUp() override {
+        if (!missing.isEmpty())
+            GTEST_SKIP() << missing.toStdString();
+        for (const char* program : {"dorvane", "dorvane-cli"})
+            ASSERT_TRUE(QFileInfo::exists(QDir(DORVANE_BIN_DIR).filePath(program))) << program;
+        ASSERT_EQ(built.code, 0) << built.out.toStdString();
+        ASSERT_FALSE(deb.isEmpty()) << built.out.toStdString();
+    }
+
+    static inline QTemporaryDir* packages = nullptr;
+    static inline QString missing;
+    static inline Outcome built;
+    static inline QString deb;
+    QTemporaryDir dir;
+};
+
+TEST_F(Package, InfoContentsAndDesktopEntries) {
+    const Outcome info = run("dpkg-deb", {"--info", deb});
+    ASSERT_EQ(info.code, 0) << info.out.toStdString();
+    for (const char* expected :
+         {"Package: dorvane", "Architecture: amd64", "libqt6widgets6", "libfbclient2",
+          "firebird3.0-server-core", "libsodium23", "libxlsxwriter4", "qt6-qpa-plugins"})
+        EXPECT_TRUE(info.out.contains(expected)) << expected << "\n" << info.out.toStdString();
+
+    const Outcome contents = run("dpkg-deb", {"--contents", deb});
+    ASSERT_EQ(contents.code, 0);
+    for (const char* path :
+         {"./usr/bin/dorvane", "./usr/bin/dorvane-cli", "./usr/share/dorvane/Report/Pusula.frf",
+          "./usr/share/dorvane/Yardim/index.html", "./usr/share/dorvane/Yardim/sgba.html",
+          "./usr/share/dorvane/db/schema.sql", "./usr/share/applications/dorvane.desktop",
+          "./usr/share/icons/hicolor/scalable/apps/dorvane.svg",
+          "./usr/share/applications/zk-collector.desktop", "./usr/bin/zk-terminal-emulator"})
+        EXPECT_TRUE(contents.out.contains(path)) << path << "\n" << contents.out.toStdString();
+
+    const QString root = dir.filePath("root");
+    ASSERT_EQ(run("dpkg-deb", {"-x", deb, root}).code, 0);
+    const QStringList entries =
+        QDir(root + "/usr/share/applications").entryList({"*.desktop"}, QDir::Files);
+    ASSERT_FALSE(entries.isEmpty());
+    for (const QString& entry : entries) {
+        const QString path = root + "/usr/share/applications/" + entry;
+        const Outcome valid = run("desktop-file-validate", {path});
+        EXPECT_EQ(valid.code, 0) << entry.toStdString() << "\n" << valid.out.toStdString();
+        EXPECT_TRUE(valid.out.trimmed().isEmpty()) << valid.out.toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.contains("Name[tr]=")) << entry.toStdString();
+        const QString exec = text.section("Exec=", 1).section('\n', 0, 0).trimmed();
+        EXPECT_TRUE(QFileInfo::exists(root + "/usr/bin/" + exec)) << exec.toStdString();
+    }
+}
+
+TEST_F(Package, InstalledProgramsUseTheSharedTemplatesAndAUserFolder) {
+    const QString root = dir.filePath("root");
+    ASSERT_EQ(run("dpkg-deb", {"-x", deb, root}).code, 0);
+    const QString cli = root + "/usr/bin/dorvane-cli";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DORVANE_HOME");
+    const QString user = dir.filePath("kullanici");
+    env.insert("XDG_DATA_HOME", user);
+    env.insert("DORVANE_PASSWORD", "Gizli1");
+    QFile pw(dir.filePath("pw"));
+    ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
+    pw.write("Gizli1\n");
+    pw.close();
+    const QString database = dir.filePath("ornek.gdb");
+    const Outcome demo = run(cli,
+                             {"demo", "--database", database, "--admin-password-file",
+                              dir.filePath("pw"), "--persons", "3", "--month", "03.2026"},
+                             env, dir.path());
+    ASSERT_EQ(demo.code, 0) << demo.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(user + "/dorvane/Temp")) << "program folder under XDG_DATA_HOME";
+    const Outcome statements =
+        run(cli,
+            {"report", "--database", database, "--user", "ADMIN", "--from", "01.03.2026", "--to",
+             "31.03.2026", "--template", "Pusula", "--pdf", dir.filePath("pusula.pdf")},
+            env, dir.path());
+    EXPECT_EQ(statements.code, 0) << statements.out.toStdString();
+    EXPECT_TRUE(statements.out.contains("Personel Maaş Pusulası: 3 personel"))
+        << statements.out.toStdString();
+}
+
+} // namespace
