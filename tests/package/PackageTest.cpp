@@ -86,7 +86,9 @@ TEST_F(Package, InfoContentsAndDesktopEntries) {
           "./usr/share/dorvane/Yardim/index.html", "./usr/share/dorvane/Yardim/sgba.html",
           "./usr/share/dorvane/db/schema.sql", "./usr/share/applications/dorvane.desktop",
           "./usr/share/icons/hicolor/scalable/apps/dorvane.svg",
-          "./usr/share/applications/zk-collector.desktop", "./usr/bin/zk-terminal-emulator"})
+          "./usr/share/applications/zk-collector.desktop", "./usr/bin/zk-terminal-emulator",
+          "./usr/bin/Gatrova", "./usr/share/applications/Gatrova.desktop",
+          "./usr/bin/sbx-collector", "./usr/share/applications/sbx-collector.desktop"})
         EXPECT_TRUE(contents.out.contains(path)) << path << "\n" << contents.out.toStdString();
 
     const QString root = dir.filePath("root");

@@ -1,4 +1,5 @@
 #include "MessageRecorder.h"
+#include "common/IniFile.h"
 #include "core/ActivityLog.h"
 #include "core/AppPaths.h"
 #include "core/Users.h"
@@ -192,7 +193,8 @@ TEST_F(MainWindowTest, ToolsAndGatrovaAreStartedWithTheirArguments) {
     const QString gatrova = t.folder() + "/Gatrova100/Gatrova";
     QFile script(gatrova);
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/token.txt\"\n");
+    // The token arrives in the environment; the command line carries no argument.
+    script.write("#!/bin/sh\necho \"$GATROVA_TOKEN $#\" > \"$(dirname \"$0\")/token.txt\"\n");
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
 
@@ -201,7 +203,14 @@ TEST_F(MainWindowTest, ToolsAndGatrovaAreStartedWithTheirArguments) {
     item(window, "yaziEditoru")->trigger();
     EXPECT_EQ(waitForFile(out), "yazı editörü");
     item(window, "wc")->trigger();
-    EXPECT_EQ(waitForFile(t.folder() + "/Gatrova100/token.txt"), settings.gatrovaLaunchToken());
+    EXPECT_EQ(waitForFile(t.folder() + "/Gatrova100/token.txt"),
+              settings.gatrovaLaunchToken() + " 0");
+    const QString written = t.folder() + "/Gatrova100/Data/Settings.ini";
+    EXPECT_EQ(IniFile::read(written, "Gatrova", "LaunchToken"), settings.gatrovaLaunchToken());
+    EXPECT_EQ(IniFile::read(written, "Database", "Path"), settings.databasePath());
+    EXPECT_EQ(IniFile::read(written, "Database", "Installation"), t.folder());
+    EXPECT_EQ(QFileInfo(written).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
     EXPECT_TRUE(boxes.messages.isEmpty());
 }
 

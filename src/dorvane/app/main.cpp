@@ -8,64 +8,15 @@
 #include "ui/Identity.h"
 #include "ui/Messages.h"
 #include "ui/TAnaf.h"
+#include "ui/TerminationSignals.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QLocale>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QSplashScreen>
-#include <QTimer>
-
-#include <csignal>
-#include <pthread.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
-
-namespace {
-
-// The database client library handles SIGTERM and SIGINT by shutting its engine down
-// under the program. Both are blocked in every thread before the first attach and read
-// here instead, so that a termination request closes the main window normally.
-int blockTerminationSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    return signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
-}
-
-// Closes the modal windows from the top down (each answered as if cancelled), then the
-// main window.
-void closeAllWindows(QMainWindow& main) {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal))
-            dialog->reject();
-        else
-            modal->close();
-        QTimer::singleShot(0, &main, [&main] { closeAllWindows(main); });
-        return;
-    }
-    main.close();
-}
-
-void watchTerminationSignals(int fd, QMainWindow& main) {
-    if (fd < 0)
-        return;
-    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, &main);
-    QObject::connect(notifier, &QSocketNotifier::activated, &main, [fd, &main] {
-        signalfd_siginfo info;
-        while (read(fd, &info, sizeof info) == ssize_t(sizeof info)) {
-        }
-        closeAllWindows(main);
-    });
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
-    const int signalFd = blockTerminationSignals();
+    const int signalFd = ui::BlockTerminationSignals();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(ui::identity::kApplicationTitle);
@@ -95,7 +46,7 @@ int main(int argc, char* argv[]) {
     Settings settings;
     TDmod dm;
     TAnaf main(dm, settings);
-    watchTerminationSignals(signalFd, main);
+    ui::CloseWindowsOnTermination(signalFd, main);
     // The splash stays on top; it goes before the warning of an abnormal last run.
     splash.close();
     main.startRun();

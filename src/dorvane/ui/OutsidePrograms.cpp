@@ -1,6 +1,7 @@
 #include "ui/OutsidePrograms.h"
 
 #include "core/AppPaths.h"
+#include "gatrova/engine/Home.h"
 #include "ui/Messages.h"
 
 #include <QCoreApplication>
@@ -65,7 +66,28 @@ void StartGatrova(QWidget* parent, Settings& settings) {
                   "Giriş Çıkış ve Mola Kontrol Programı (Gatrova) bu bilgisayarda yüklü değil.");
         return;
     }
-    startDetached(parent, program, {settings.gatrovaLaunchToken()});
+    // Gatrova opens the database named in its own settings and checks the token against
+    // them: both are written here before every start, so the two programs always agree. The
+    // token travels in the environment, never on the command line that every user can read.
+    const QString token = settings.gatrovaLaunchToken();
+    const QString gatrovaSettings = QFileInfo(program).dir().filePath("Data/Settings.ini");
+    QString error;
+    if (!gatrova::Home::WriteLaunchSettings(gatrovaSettings, settings.databasePath(),
+                                            ProgramFolder(), token, &error)) {
+        ShowError(parent, "Program Başlatılamadı",
+                  QStringLiteral("Gatrova ayarları yazılamadı:\n%1\n%2")
+                      .arg(QDir::toNativeSeparators(gatrovaSettings), error));
+        return;
+    }
+    QProcess process;
+    process.setProgram(program);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(gatrova::kTokenVariable, token);
+    process.setProcessEnvironment(environment);
+    if (!process.startDetached())
+        ShowError(
+            parent, "Program Başlatılamadı",
+            QStringLiteral("Program başlatılamadı:\n%1").arg(QDir::toNativeSeparators(program)));
 }
 
 QString HelpPage(const QString& topic) {

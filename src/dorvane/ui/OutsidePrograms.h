@@ -17,7 +17,8 @@ void RunToolCommand(QWidget* parent, const Settings& settings, const QString& ke
 // The entry/exit and break control program: Gatrova100/Gatrova in the program folder,
 // else "Gatrova" (or "gatrova") beside this executable; empty when none exists.
 QString GatrovaProgram();
-// Starts it with the installation's launch token as its first argument.
+// Writes this program's database and the installation's launch token into Gatrova's
+// Data/Settings.ini and starts it with the token in its environment.
 void StartGatrova(QWidget* parent, Settings& settings);
 
 // The help page of a topic: "MENU" is the start page Yardim/index.html, any other topic

@@ -1,0 +1,17 @@
+#include "gatrova/ui/ReportPreview.h"
+
+#include "reports/TemplateFile.h"
+#include "ui/reports/ReportRunner.h"
+
+#include <QDir>
+
+namespace gatrova_ui {
+
+bool ShowReport(QWidget* parent, Settings& previewSettings, const gatrova::Home& home,
+                const QString& templateName, reports::ReportInput input) {
+    const QString file = reports::FindTemplate(home.reportFolder(), templateName);
+    return reports_ui::RunTemplateReport(parent, previewSettings, file, std::move(input),
+                                         reports_ui::Output::Preview);
+}
+
+} // namespace gatrova_ui
