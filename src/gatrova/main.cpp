@@ -1,3 +1,4 @@
+#include "common/QtTranslations.h"
 #include "core/Settings.h"
 #include "db/FirebirdEnvironment.h"
 #include "gatrova/engine/Headless.h"
@@ -52,6 +53,7 @@ int main(int argc, char* argv[]) {
     const QStringList args = argumentsOf(argc, argv);
     const auto app = makeApplication(argc, argv, args);
     QCoreApplication::setApplicationName("Gatrova");
+    LoadQtTurkishTexts(*app);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
 
     const gatrova::Home home(homeOption(args));

@@ -1,4 +1,5 @@
 #include "HeadlessTransfer.h"
+#include "common/QtTranslations.h"
 #include "TDataModul.h"
 #include "ui/TAnaForm.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
         return sbx::RunHeadlessTransfer(programFolder(args, app.applicationDirPath()), args);
     }
     QApplication app(argc, argv);
+    LoadQtTurkishTexts(app);
     QApplication::setApplicationDisplayName(QString::fromUtf8(sbx::kCaption));
     sbx::TDataModul dm(programFolder(args, app.applicationDirPath()));
     auto window = std::make_unique<sbx::ui::TAnaForm>(dm);
