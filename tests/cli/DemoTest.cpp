@@ -10,7 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <memory>
+
 #include <QTemporaryDir>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +124,13 @@ TEST_F(DemoCompany, PayStatementsPrintFromTheBuildFolder) {
     env.insert("DORVANE_PASSWORD", "Gizli1");
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(folder->path());
+    // The build folder's own database server is started by the run: stop it on every path.
+    const std::unique_ptr<void, std::function<void(void*)>> stopServer(this, [&](void*) {
+        QProcess stop;
+        stop.setProcessEnvironment(env);
+        stop.start(program, {"server", "stop"});
+        stop.waitForFinished(60000);
+    });
     p.start(program, reportArgs("Pusula", pdf));
     ASSERT_TRUE(p.waitForFinished(180000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();

@@ -6,8 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <memory>
+
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +128,11 @@ TEST_F(Package, InstalledProgramsUseTheSharedTemplatesAndAUserFolder) {
     pw.write("Gizli1\n");
     pw.close();
     const QString database = dir.filePath("ornek.gdb");
+    // The installed program starts the database server of its per-user folder: stop it on every
+    // path.
+    const std::unique_ptr<void, std::function<void(void*)>> stopServer(this, [&](void*) {
+        run(cli, {"server", "stop"}, env, dir.path());
+    });
     const Outcome demo = run(cli,
                              {"demo", "--database", database, "--admin-password-file",
                               dir.filePath("pw"), "--persons", "3", "--month", "03.2026"},

@@ -16,6 +16,12 @@ QString PrefixHash::text() const {
     return QStringLiteral("%1").arg(value, 16, 16, QLatin1Char('0'));
 }
 
+QString PrefixHashOf(const QByteArray& bytes, qint64 size) {
+    PrefixHash h;
+    h.add(bytes.constData(), size);
+    return h.text();
+}
+
 QString CheckpointKey(const QString& file) {
     const QFileInfo info(file);
     const QString canonical = info.canonicalFilePath();

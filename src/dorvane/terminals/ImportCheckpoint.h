@@ -19,6 +19,9 @@ private:
     quint64 value = 14695981039346656037ull;
 };
 
+// The PrefixHash text of the first size bytes.
+QString PrefixHashOf(const QByteArray& bytes, qint64 size);
+
 // The state of an import after the bytes handled so far.
 struct ImportState {
     QString lastCard = "Not";
