@@ -4,6 +4,7 @@
 #include "db/TDmod.h"
 #include "reports/ValueFormat.h"
 #include "support/CliRun.h"
+#include "support/PrivateServerScope.h"
 #include "support/ReportOutput.h"
 
 #include <QDir>
@@ -24,6 +25,9 @@ class DemoCompany : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         folder = new QTemporaryDir;
+        // The command line and this test open the sample database at the same time: both go
+        // through the server of the folder's installation.
+        server = new PrivateServerScope(folder->path());
         QFile pw(folder->filePath("pw"));
         ASSERT_TRUE(pw.open(QIODevice::WriteOnly));
         pw.write("Gizli1\n");
@@ -35,6 +39,7 @@ protected:
     }
     static void TearDownTestSuite() {
         delete demo;
+        delete server;
         delete folder;
     }
     static QString database() { return folder->filePath("ornek.gdb"); }
@@ -52,11 +57,13 @@ protected:
     }
 
     static QTemporaryDir* folder;
+    static PrivateServerScope* server;
     static CliRun* demo;
     TDmod dm;
 };
 
 QTemporaryDir* DemoCompany::folder = nullptr;
+PrivateServerScope* DemoCompany::server = nullptr;
 CliRun* DemoCompany::demo = nullptr;
 
 TEST_F(DemoCompany, MonthHoldsWhatTheProgramsAreTriedOn) {
@@ -124,7 +131,9 @@ TEST_F(DemoCompany, PayStatementsPrintFromTheBuildFolder) {
     env.insert("DORVANE_PASSWORD", "Gizli1");
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(folder->path());
-    // The build folder's own database server is started by the run: stop it on every path.
+    // The build folder's program runs the database server of the build folder's installation:
+    // this test lets go of the database first, and stops that server on every path.
+    dm.disconnect();
     const std::unique_ptr<void, std::function<void(void*)>> stopServer(this, [&](void*) {
         QProcess stop;
         stop.setProcessEnvironment(env);

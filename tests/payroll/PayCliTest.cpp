@@ -3,6 +3,7 @@
 #include "common/IniFile.h"
 #include "core/AppPaths.h"
 #include "support/CliRun.h"
+#include "support/PrivateServerScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 namespace {
 
 struct CliData {
+    // The command line opens the database while the test holds it: both through the server.
+    SharedTestDatabases shared;
     PersonnelFixture f;
     QString home = ProgramFolder();
 

@@ -216,7 +216,7 @@ TEST_F(SharedPayrollData, CommandLineWritesBothReportsAsPdf) {
 
 // A fresh installation has no Data/Options.ini: the payroll prints the standard columns with
 // fitted widths, so every person's name and net amount is on the page.
-TEST_F(PayrollData, FreshInstallationPrintsEveryPersonAndNetAmount) {
+TEST_F(SharedPayrollData, FreshInstallationPrintsEveryPersonAndNetAmount) {
     const QString home = f.home();
     ASSERT_FALSE(QFile::exists(home + "/Data/Options.ini"));
     const QString pdf = home + "/genel.pdf";
