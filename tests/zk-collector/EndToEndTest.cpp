@@ -2,6 +2,7 @@
 #include "SimFolder.h"
 
 #include "support/CliRun.h"
+#include "support/PrivateServerScope.h"
 #include "terminals/TerminalTypes.h"
 #include "zk-collector/TerminalStore.h"
 
@@ -37,6 +38,8 @@ zk::TerminalRow simDevice(const QString& name, const QString& type) {
 // Two simulated terminals pulled by the headless collector, their file imported by the main
 // program's command line: the records become entry/exit pairs and the terminals are emptied.
 TEST(CollectorImportTest, TransferAllThenImportGivesThePairs) {
+    // The command line imports while the test holds the database: both through the server.
+    SharedTestDatabases shared;
     ImportFixture f;
     TerminalTypes(f.dm()).add(collectorLineType());
     f.addGroup(1, "");
