@@ -316,6 +316,18 @@ bool ownsSocket(qint64 pid, const QSet<QByteArray>& inodes) {
     return false;
 }
 
+// A server that was just killed may still be listening for a moment while it goes away.
+bool noListenerWithin(int port, int milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!listeningSockets(port).isEmpty()) {
+        if (timer.elapsed() >= milliseconds)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
 QString portTakenMessage(int port, const QString& configFile) {
     return QStringLiteral("Yerel veri tabanı sunucusu başlatılamadı: 127.0.0.1:%1 kapısını "
                           "başka bir program kullanıyor. O programı kapatın ya da %2 "
@@ -526,7 +538,7 @@ void PrivateServer::ensureRunning() {
     if (pid && answering(pid))
         return;
     if (!pid) {
-        if (!listeningSockets(folder.port).isEmpty())
+        if (!noListenerWithin(folder.port, 3000))
             throw DbError(portTakenMessage(folder.port, folder.configFile()));
         prepareSecurityDatabase();
         pid = launch();
