@@ -1,6 +1,6 @@
 #include "HeadlessTransfer.h"
-#include "common/QtTranslations.h"
 #include "TDataModul.h"
+#include "common/QtTranslations.h"
 #include "ui/TAnaForm.h"
 
 #include <QApplication>

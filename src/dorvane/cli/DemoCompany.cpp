@@ -110,6 +110,16 @@ Codes createCodeLists(TDmod& dm) {
     return c;
 }
 
+// What the three shifts' rule sets have in common: a full day counts as normal work, lateness
+// is charged in full, early leaving and missing time by half.
+void setSharedPenalties(rules::RuleSet& r, const Fields& f) {
+    r.fullDayField = f.normal;
+    r.fullDayThreshold = 240;
+    r.latePercent = 100;
+    r.earlyLeavePercent = 50;
+    r.missingPercent = 50;
+}
+
 // Rule sets as typed in the editor (clock times 0..1439), stored on the day scale.
 rules::RuleSet dayRuleSet(const Fields& f) {
     rules::RuleSet r;
@@ -126,11 +136,7 @@ rules::RuleSet dayRuleSet(const Fields& f) {
     r.bands[1] = {f.overtime, hm(17, 0), hm(6, 0), 30, 600};
     r.breaks[0] = {"Öğle Yemeği", hm(12, 0), hm(13, 0)};
     r.requiredMinutes = 480;
-    r.fullDayField = f.normal;
-    r.fullDayThreshold = 240;
-    r.latePercent = 100;
-    r.earlyLeavePercent = 50;
-    r.missingPercent = 50;
+    setSharedPenalties(r, f);
     return r;
 }
 
@@ -149,11 +155,7 @@ rules::RuleSet nightRuleSet(const Fields& f) {
     r.bands[1] = {f.overtime, hm(6, 0), hm(12, 0), 30, 360};
     r.breaks[0] = {"Gece Yemeği", hm(2, 0), hm(2, 30)};
     r.requiredMinutes = 450;
-    r.fullDayField = f.normal;
-    r.fullDayThreshold = 240;
-    r.latePercent = 100;
-    r.earlyLeavePercent = 50;
-    r.missingPercent = 50;
+    setSharedPenalties(r, f);
     return r;
 }
 
@@ -173,29 +175,25 @@ rules::RuleSet officeRuleSet(const Fields& f) {
     r.breaks[0] = {"Öğle Yemeği", hm(12, 30), hm(13, 30)};
     r.breaks[1] = {"Çay Molası", hm(15, 30), hm(15, 45)};
     r.requiredMinutes = 480;
-    r.fullDayField = f.normal;
-    r.fullDayThreshold = 240;
-    r.latePercent = 100;
-    r.earlyLeavePercent = 50;
-    r.missingPercent = 50;
+    setSharedPenalties(r, f);
     return r;
 }
 
 std::vector<Group> createGroups(TDmod& dm, const Fields& f) {
     rules::RuleSets ruleSets(dm);
-    struct Spec {
+    struct GroupPlan {
         Shift shift;
         rules::RuleSet ruleSet;
         const char* name;
         int windowStart, windowEnd, dayTurn, periodHours, dailyHours;
     };
-    const Spec specs[] = {
+    const GroupPlan plans[] = {
         {Day, dayRuleSet(f), "Gündüz Vardiyası", hm(6, 0), hm(11, 0), hm(6, 0), 225, 8},
         {Night, nightRuleSet(f), "Gece Vardiyası", hm(20, 0), hm(1, 0), hm(12, 0), 225, 8},
         {Office, officeRuleSet(f), "Ofis", hm(7, 0), hm(11, 0), hm(6, 0), 225, 8},
     };
     std::vector<Group> groups;
-    for (const Spec& s : specs) {
+    for (const GroupPlan& s : plans) {
         rules::WorkGroup g;
         g.name = s.name;
         g.variants[0] = {s.name, s.windowStart, rules::StoredWindowEnd(s.windowStart, s.windowEnd),

@@ -30,10 +30,10 @@ QFont fontFor(const FontSpec& style, const QPaintDevice* device) {
 // item share one font.
 class FontCache {
 public:
-    const QFont& fontOf(const FontSpec* spec, const QPaintDevice* device) {
-        if (spec != last) {
-            font = fontFor(*spec, device);
-            last = spec;
+    const QFont& fontOf(const FontSpec* style, const QPaintDevice* device) {
+        if (style != last) {
+            font = fontFor(*style, device);
+            last = style;
         }
         return font;
     }
