@@ -188,10 +188,20 @@ template <typename F> void attaching(const Target& target, F&& call) {
 
 namespace {
 
-struct InputMessage {
+// The message format of a statement's parameters. Built again only when the kinds or the
+// rounded text lengths of the parameters change, so that a statement run many times reuses it
+// (building a format costs the client and the engine more than the run of a small statement).
+struct InputFormat {
+    std::vector<std::pair<unsigned, unsigned>> shape; // type, length of each parameter
     IMessageMetadata* meta = nullptr;
+    unsigned expected = 0; // parameters the statement takes
+    bool described = false;
+    ~InputFormat() { releaseRef(meta); }
+};
+
+struct InputMessage {
+    IMessageMetadata* meta = nullptr; // owned by the statement's InputFormat
     std::vector<unsigned char> buffer;
-    ~InputMessage() { releaseRef(meta); }
 };
 
 unsigned typeFor(const QVariant& v) {
@@ -231,46 +241,78 @@ ISC_TIMESTAMP toTimestamp(const QVariant& v) {
     return ts;
 }
 
+// Texts get room in steps, so that texts of nearby lengths share a format.
+unsigned roomFor(qsizetype bytes) {
+    constexpr qsizetype kStep = 64;
+    return unsigned(std::max<qsizetype>(1, (bytes + kStep - 1) / kStep * kStep));
+}
+
+unsigned lengthOf(unsigned type, const QByteArray& text) {
+    switch (type) {
+    case SQL_VARYING:
+        return roomFor(text.size());
+    case SQL_TIMESTAMP:
+        return sizeof(ISC_TIMESTAMP);
+    case SQL_BLOB:
+        return sizeof(ISC_QUAD);
+    default:
+        return 8;
+    }
+}
+
+IMessageMetadata* buildFormat(ThrowStatusWrapper* st, IStatement* stmt,
+                              const std::vector<std::pair<unsigned, unsigned>>& shape) {
+    IMessageMetadata* described = stmt->getInputMetadata(st);
+    IMetadataBuilder* builder = described->getBuilder(st);
+    described->release();
+    for (unsigned i = 0; i < unsigned(shape.size()); ++i) {
+        const auto [type, length] = shape[i];
+        builder->setType(st, i, type + 1);
+        builder->setScale(st, i, 0);
+        builder->setSubType(st, i, 0);
+        builder->setLength(st, i, length);
+        if (type == SQL_VARYING)
+            builder->setCharSet(st, i, kCharsetUtf8);
+    }
+    IMessageMetadata* meta = builder->getMetadata(st);
+    builder->release();
+    return meta;
+}
+
 void buildInput(IAttachment* att, ITransaction* tra, IStatement* stmt, const Params& params,
-                InputMessage& msg) {
+                InputFormat& format, InputMessage& msg) {
     guarded([&](ThrowStatusWrapper* st) {
-        IMessageMetadata* described = stmt->getInputMetadata(st);
-        const unsigned count = described->getCount(st);
-        if (count != unsigned(params.size())) {
+        if (!format.described) {
+            IMessageMetadata* described = stmt->getInputMetadata(st);
+            format.expected = described->getCount(st);
             described->release();
+            format.described = true;
+        }
+        const unsigned count = format.expected;
+        if (count != unsigned(params.size()))
             throw DbError(QStringLiteral("Parametre sayısı uyuşmuyor: %1 beklenirken %2 verildi")
                               .arg(count)
                               .arg(params.size()));
-        }
-        IMetadataBuilder* builder = described->getBuilder(st);
-        described->release();
         std::vector<QByteArray> texts(count);
+        std::vector<std::pair<unsigned, unsigned>> shape(count);
         for (unsigned i = 0; i < count; ++i) {
             const QVariant& v = params[int(i)];
             if (v.isNull() || !v.isValid()) {
-                builder->setType(st, i, SQL_VARYING + 1);
-                builder->setLength(st, i, 1);
-                builder->setCharSet(st, i, kCharsetUtf8);
+                shape[i] = {SQL_VARYING, 1};
                 continue;
             }
             const unsigned type = typeFor(v);
-            builder->setType(st, i, type + 1);
-            builder->setScale(st, i, 0);
-            builder->setSubType(st, i, 0);
-            if (type == SQL_VARYING) {
+            if (type == SQL_VARYING)
                 texts[i] = v.toString().toUtf8();
-                builder->setLength(st, i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
-                builder->setCharSet(st, i, kCharsetUtf8);
-            } else if (type == SQL_TIMESTAMP) {
-                builder->setLength(st, i, sizeof(ISC_TIMESTAMP));
-            } else if (type == SQL_BLOB) {
-                builder->setLength(st, i, sizeof(ISC_QUAD));
-            } else {
-                builder->setLength(st, i, 8);
-            }
+            shape[i] = {type, lengthOf(type, texts[i])};
         }
-        msg.meta = builder->getMetadata(st);
-        builder->release();
+        if (!format.meta || shape != format.shape) {
+            releaseRef(format.meta);
+            format.meta = nullptr;
+            format.meta = buildFormat(st, stmt, shape);
+            format.shape = std::move(shape);
+        }
+        msg.meta = format.meta;
         msg.buffer.assign(msg.meta->getMessageLength(st), 0);
         unsigned char* buf = msg.buffer.data();
         for (unsigned i = 0; i < count; ++i) {
@@ -444,6 +486,7 @@ struct Statement::Impl {
     ITransaction* tra = nullptr;
     IStatement* stmt = nullptr;
     IMessageMetadata* out = nullptr;
+    InputFormat input;
     QString sql;
 
     ~Impl() {
@@ -460,7 +503,7 @@ struct Statement::Impl {
 
     int exec(const Params& params) {
         InputMessage in;
-        buildInput(att, tra, stmt, params, in);
+        buildInput(att, tra, stmt, params, input, in);
         return guarded([&](ThrowStatusWrapper* st) {
             if (out && out->getCount(st) > 0) {
                 // EXECUTE PROCEDURE or RETURNING: one row of output
@@ -475,7 +518,7 @@ struct Statement::Impl {
 
     QVariantList execReturning(const Params& params) {
         InputMessage in;
-        buildInput(att, tra, stmt, params, in);
+        buildInput(att, tra, stmt, params, input, in);
         return guarded([&](ThrowStatusWrapper* st) {
             const unsigned count = out ? out->getCount(st) : 0;
             if (count == 0)
@@ -491,7 +534,7 @@ struct Statement::Impl {
 
     Rows select(const Params& params) {
         InputMessage in;
-        buildInput(att, tra, stmt, params, in);
+        buildInput(att, tra, stmt, params, input, in);
         return guarded([&](ThrowStatusWrapper* st) {
             Rows rows;
             const unsigned count = out->getCount(st);

@@ -53,6 +53,34 @@ void expectSameRows(ImportFixture& f, const Imported& clean, const std::string& 
     EXPECT_TRUE(leaves == clean.leaves) << context << " " << difference(leaves, clean.leaves);
 }
 
+ImportOptions optionsFor(ImportFixture& f, const QString& file, bool keyMode, int batch) {
+    ImportOptions o;
+    o.type = f.type;
+    o.file = file;
+    o.keyMode = keyMode;
+    o.tolerance = 5;
+    o.batchLines = batch;
+    return o;
+}
+
+// Every line in a run of its own that resumes the stopped one: the rows of the person are read
+// from the database for each line.
+Imported importLineByLine(const QStringList& lines, int persons, bool keyMode) {
+    ImportFixture f;
+    AddGeneratedData(f, persons);
+    const ImportOptions o = optionsFor(f, f.writeFile(lines), keyMode, 1);
+    ImportOutcome outcome = ImportOutcome::Stopped;
+    while (outcome == ImportOutcome::Stopped) {
+        int handled = 0;
+        ImportObserver oneLine;
+        oneLine.progress = [&](qint64, qint64) { ++handled; };
+        oneLine.stopRequested = [&] { return handled >= 1; };
+        outcome = TransactionImport(f.dm()).run(o, oneLine).outcome;
+    }
+    EXPECT_EQ(outcome, ImportOutcome::Completed);
+    return {f.pairs(), f.leaves()};
+}
+
 } // namespace
 
 // A run stopped after any line leaves only whole batches behind; running again finishes the
@@ -86,32 +114,24 @@ TEST(CrashTest, AStoppedRunResumedGivesTheRowsOfOneRun) {
     }
 }
 
-// The pair rows are read ahead for a whole batch and written in blocks; whatever the batch
-// size, the rows are those of lines taken one by one, also when rows of earlier imports lie
-// around the new lines.
-TEST(ImportBatchTest, TheRowsDoNotDependOnHowTheLinesAreBatched) {
-    const QStringList lines = GeneratedLines(10, 400, 7);
-    const QStringList first = lines.mid(0, 230), second = lines.mid(230);
+// The import keeps the rows of the file's persons in memory and writes them in blocks; the
+// rows it leaves are those of lines taken one by one, whatever the batch size, also when rows
+// of an earlier import lie around the new lines.
+TEST(ImportBatchTest, TheRowsAreThoseOfLinesTakenOneByOne) {
+    const QStringList lines = GeneratedLines(10, 300, 7);
     for (bool keyMode : {false, true}) {
-        std::optional<Imported> lineByLine;
-        for (int batch : {1, 7, 2000}) {
+        const Imported lineByLine = importLineByLine(lines, 10, keyMode);
+        for (int batch : {7, 2000}) {
             ImportFixture f;
             AddGeneratedData(f, 10);
-            for (const QStringList& part : {first, second}) {
-                ImportOptions o;
-                o.type = f.type;
-                o.file = f.writeFile(part);
-                o.keyMode = keyMode;
-                o.tolerance = 5;
-                o.batchLines = batch;
-                EXPECT_EQ(TransactionImport(f.dm()).run(o).outcome, ImportOutcome::Completed);
-            }
-            if (!lineByLine)
-                lineByLine = Imported{f.pairs(), f.leaves()};
-            else
-                expectSameRows(f, *lineByLine,
-                               "key mode " + std::to_string(keyMode) + ", batch " +
-                                   std::to_string(batch));
+            for (const QStringList& part : {lines.mid(0, 170), lines.mid(170)})
+                EXPECT_EQ(TransactionImport(f.dm())
+                              .run(optionsFor(f, f.writeFile(part), keyMode, batch))
+                              .outcome,
+                          ImportOutcome::Completed);
+            expectSameRows(f, lineByLine,
+                           "key mode " + std::to_string(keyMode) + ", batch " +
+                               std::to_string(batch));
         }
     }
 }

@@ -8,10 +8,15 @@ namespace terminals {
 
 namespace {
 
-// Persons read in one round trip, rows written in one block, row numbers taken at a time.
+// Persons read in one round trip, rows written in one block (a statement may name a table 256
+// times at most), row numbers taken at a time.
 constexpr int kPersonsPerRead = 32;
-constexpr int kWritesPerBlock = 32;
+constexpr int kWritesPerBlock = 16;
 constexpr int kReservedNumbers = 256;
+// Days read beyond the last day of a person's coming lines.
+constexpr int kDaysAhead = 7;
+// Rows kept in memory at most; beyond, the store forgets them and reads again.
+constexpr qsizetype kMostCachedRows = 300000;
 
 QString readSql() {
     QStringList parts;
@@ -23,11 +28,13 @@ QString readSql() {
 }
 
 // One block of writes: each slot is an operation code and its values; code 0 does nothing.
+// A side is only given to a row whose side is still empty: when another program completed or
+// deleted the row meanwhile, the line starts a row of its own instead of being lost.
 QString writeSql() {
     QStringList params, body;
     for (int i = 0; i < kWritesPerBlock; ++i) {
         params << QStringLiteral("o%1 integer = ?, s%1 integer = ?, p%1 varchar(5) = ?, "
-                                 "d%1 date = ?, n%1 integer = ?, t%1 varchar(5) = ?, "
+                                 "d%1 timestamp = ?, n%1 integer = ?, t%1 varchar(5) = ?, "
                                  "k%1 varchar(10) = ?")
                       .arg(i);
         body
@@ -36,10 +43,18 @@ QString writeSql() {
                    "values(:s%1,:p%1,:d%1,:n%1,:t%1,:k%1); "
                    "else if (o%1 = 2) then insert into gircik(sira,pkno,ctarih,cdakika,csaat,mkod) "
                    "values(:s%1,:p%1,:d%1,:n%1,:t%1,:k%1); "
-                   "else if (o%1 = 3) then update gircik set gtarih=:d%1,gdakika=:n%1,gsaat=:t%1 "
-                   "where sira=:s%1 and pkno=:p%1; "
-                   "else if (o%1 = 4) then update gircik set ctarih=:d%1,cdakika=:n%1,csaat=:t%1 "
-                   "where sira=:s%1 and pkno=:p%1; "
+                   "else if (o%1 = 3) then begin "
+                   "update gircik set gtarih=:d%1,gdakika=:n%1,gsaat=:t%1 "
+                   "where sira=:s%1 and pkno=:p%1 and gtarih is null; "
+                   "if (row_count = 0) then "
+                   "insert into gircik(sira,pkno,gtarih,gdakika,gsaat,mkod) "
+                   "values(gen_id(gircik_sira, 1),:p%1,:d%1,:n%1,:t%1,:k%1); end "
+                   "else if (o%1 = 4) then begin "
+                   "update gircik set ctarih=:d%1,cdakika=:n%1,csaat=:t%1 "
+                   "where sira=:s%1 and pkno=:p%1 and ctarih is null; "
+                   "if (row_count = 0) then "
+                   "insert into gircik(sira,pkno,ctarih,cdakika,csaat,mkod) "
+                   "values(gen_id(gircik_sira, 1),:p%1,:d%1,:n%1,:t%1,:k%1); end "
                    "else if (o%1 = 5) then update gircik set bolum=:n%1 "
                    "where sira=:s%1 and pkno=:p%1;")
                    .arg(i);
@@ -67,44 +82,73 @@ db::Statement& PairStore::statement(std::optional<db::Statement>& slot, const QS
 }
 
 void PairStore::begin(db::Transaction& t) {
-    discard();
     tr = &t;
 }
 
 void PairStore::finish() {
     flush();
-    discard();
+    releaseStatements();
 }
 
 void PairStore::discard() {
+    releaseStatements();
+    windows.clear();
+    cachedRows = 0;
+    pending.clear();
+}
+
+void PairStore::releaseStatements() {
     readStatement.reset();
     writeStatement.reset();
-    windows.clear();
-    pending.clear();
+    reserveStatement.reset();
     tr = nullptr;
 }
 
 void PairStore::readAhead(const std::vector<PersonDays>& persons) {
     flush();
-    windows.clear();
-    // Persons whose days lie close together share a round trip.
-    std::vector<PersonDays> ordered = persons;
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const PersonDays& a, const PersonDays& b) { return a.first < b.first; });
-    for (size_t i = 0; i < ordered.size(); i += kPersonsPerRead) {
-        const auto end = ordered.begin() + std::min(ordered.size(), i + kPersonsPerRead);
-        readPersons(std::vector<PersonDays>(ordered.begin() + i, end));
+    if (cachedRows > kMostCachedRows) {
+        windows.clear();
+        cachedRows = 0;
     }
+    std::vector<Span> spans;
+    for (const PersonDays& p : persons)
+        if (std::optional<Span> s = missing(p.pkno, p.first.addDays(-1), p.last.addDays(1)))
+            spans.push_back(*s);
+    // Spans that lie close together share a round trip.
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](const Span& a, const Span& b) { return a.from < b.from; });
+    for (size_t i = 0; i < spans.size(); i += kPersonsPerRead)
+        read(std::vector<Span>(spans.begin() + i,
+                               spans.begin() + std::min(spans.size(), i + kPersonsPerRead)));
 }
 
-void PairStore::readPersons(const std::vector<PersonDays>& persons) {
+// What must be read so that the rows of pkno between first and last are known: the days after
+// the known ones when the known ones reach first, all of them otherwise. Days ahead are read at
+// once, since the lines of a terminal come in the order of time.
+std::optional<PairStore::Span> PairStore::missing(const QString& pkno, const QDate& first,
+                                                  const QDate& last) const {
+    const auto w = windows.constFind(pkno);
+    if (w != windows.constEnd() && w->first <= first && last <= w->last)
+        return std::nullopt;
+    const QDate to = last.addDays(kDaysAhead);
+    if (w != windows.constEnd() && w->first <= first && first <= w->last.addDays(1))
+        return Span{pkno, w->last.addDays(1), to, true};
+    return Span{pkno, first, to, false};
+}
+
+void PairStore::read(const std::vector<Span>& spans) {
     db::Params params;
     for (int i = 0; i < kPersonsPerRead; ++i) {
-        if (i < int(persons.size())) {
-            const PersonDays& p = persons[i];
-            const QDate first = p.first.addDays(-1), last = p.last.addDays(1);
-            params << p.pkno << first << last << p.pkno << first << last;
-            windows.insert(p.pkno, Window{first, last, {}});
+        if (i < int(spans.size())) {
+            const Span& s = spans[i];
+            params << s.pkno << s.from << s.to << s.pkno << s.from << s.to;
+            Window& w = windows[s.pkno];
+            if (s.extends) {
+                w.last = s.to;
+            } else {
+                cachedRows -= qsizetype(w.rows.size());
+                w = Window{s.from, s.to, {}};
+            }
         } else {
             params << QVariant() << QVariant() << QVariant() << QVariant() << QVariant()
                    << QVariant();
@@ -120,29 +164,39 @@ void PairStore::readPersons(const std::vector<PersonDays>& persons) {
         r.exitDay = dayOf(rows.value(i, 5));
         r.exitMinute = rows.value(i, 6).toInt();
         r.exitText = rows.value(i, 7).toString();
-        windows[rows.value(i, 0).toString()].rows.push_back(r);
+        Window& w = windows[rows.value(i, 0).toString()];
+        // A row known already reaches into the added days with its other side.
+        if (std::none_of(w.rows.begin(), w.rows.end(),
+                         [&](const PairRow& known) { return known.sira == r.sira; })) {
+            w.rows.push_back(r);
+            ++cachedRows;
+        }
     }
 }
 
 std::vector<PairRow> PairStore::rowsAround(const QString& pkno, const QDate& d) {
     const QDate first = d.addDays(-1), last = d.addDays(1);
-    auto w = windows.constFind(pkno);
-    if (w == windows.constEnd() || first < w->first || w->last < last) {
+    if (const std::optional<Span> s = missing(pkno, first, last)) {
         flush();
-        readPersons({PersonDays{pkno, d, d}});
-        w = windows.constFind(pkno);
+        read({*s});
     }
     std::vector<PairRow> out;
-    for (const PairRow& r : w->rows)
+    for (const PairRow& r : windows.constFind(pkno)->rows)
         if (within(r.entryDay, first, last) || within(r.exitDay, first, last))
             out.push_back(r);
     return out;
 }
 
+// The run moved the sequence past the rows numbered without it when it started.
 int PairStore::nextRowNumber() {
     if (nextNumber > lastReserved) {
-        nextNumber = dm.reserveRowNumbers(*tr, QStringLiteral("GIRCIK"), kReservedNumbers);
-        lastReserved = nextNumber + kReservedNumbers - 1;
+        lastReserved = statement(reserveStatement,
+                                 QStringLiteral("select gen_id(gircik_sira, %1) from rdb$database")
+                                     .arg(kReservedNumbers))
+                           .select()
+                           .value(0, 0)
+                           .toInt();
+        nextNumber = lastReserved - kReservedNumbers + 1;
     }
     return nextNumber++;
 }
@@ -165,6 +219,7 @@ int PairStore::insert(Op op, const QString& pkno, const QDate& d, int minute, co
             r.exitText = text;
         }
         w->rows.push_back(r);
+        ++cachedRows;
     }
     if (int(pending.size()) >= kWritesPerBlock)
         flush();
@@ -181,8 +236,8 @@ PairRow* PairStore::cachedRow(const QString& pkno, int sira) {
 }
 
 void PairStore::update(Op op, int sira, const QString& pkno, const QDate& d, int minute,
-                       const QString& text) {
-    pending.push_back(Write{op, sira, pkno, d, minute, text, {}});
+                       const QString& text, const QString& terminal) {
+    pending.push_back(Write{op, sira, pkno, d, minute, text, terminal});
     if (PairRow* r = cachedRow(pkno, sira)) {
         if (op == Op::SetEntry) {
             r->entryDay = d;
@@ -209,13 +264,13 @@ int PairStore::insertExit(const QString& pkno, const QDate& d, int minute, const
 }
 
 void PairStore::setEntry(int sira, const QString& pkno, const QDate& d, int minute,
-                         const QString& text) {
-    update(Op::SetEntry, sira, pkno, d, minute, text);
+                         const QString& text, const QString& terminal) {
+    update(Op::SetEntry, sira, pkno, d, minute, text, terminal);
 }
 
 void PairStore::setExit(int sira, const QString& pkno, const QDate& d, int minute,
-                        const QString& text) {
-    update(Op::SetExit, sira, pkno, d, minute, text);
+                        const QString& text, const QString& terminal) {
+    update(Op::SetExit, sira, pkno, d, minute, text, terminal);
 }
 
 void PairStore::setDepartment(int sira, const QString& pkno, int department) {

@@ -28,22 +28,21 @@ struct PersonDays {
     QDate last;
 };
 
-// The import's view of gircik within one batch transaction. The rows of the persons of the
-// coming lines are read ahead, many persons per round trip, and kept up to date by the store's
-// own writes, which go to the database in blocks of many rows. Every round trip counts when the
-// database is reached through a server, and a line costs two of them otherwise.
+// The import's view of gircik during one run. The rows of the persons of the coming lines are
+// read ahead, many persons per round trip and some days beyond their lines, and kept up to date
+// by the store's own writes, which go to the database in blocks of many rows. Every round trip
+// counts when the database is reached through a server, and a line used to cost two of them.
 //
-// What other programs commit during a batch is seen from the next batch on: the store forgets
-// everything when its transaction ends.
+// What other programs change in the rows of a person while the run goes on is seen once the
+// store reads that person again; a line never gives a side to a row whose side was given
+// meanwhile (it then starts a row of its own).
 class PairStore {
 public:
-    explicit PairStore(TDmod& dm) : dm(dm) {}
-
-    // Starts a batch in tr; tr must outlive the batch (until finish() or discard()).
+    // Statements run in tr until finish() or discard(); the rows known are kept.
     void begin(db::Transaction& tr);
-    // Writes what is pending; the batch's transaction may then commit.
+    // Writes what is pending; the transaction may then commit.
     void finish();
-    // Forgets the batch without writing (its transaction rolls back).
+    // The transaction rolls back: what is pending and every row known are forgotten.
     void discard();
 
     // Reads the rows of these persons around their days (writing what is pending first).
@@ -55,8 +54,10 @@ public:
                     const QString& terminal);
     int insertExit(const QString& pkno, const QDate& d, int minute, const QString& text,
                    const QString& terminal);
-    void setEntry(int sira, const QString& pkno, const QDate& d, int minute, const QString& text);
-    void setExit(int sira, const QString& pkno, const QDate& d, int minute, const QString& text);
+    void setEntry(int sira, const QString& pkno, const QDate& d, int minute, const QString& text,
+                  const QString& terminal);
+    void setExit(int sira, const QString& pkno, const QDate& d, int minute, const QString& text,
+                 const QString& terminal);
     void setDepartment(int sira, const QString& pkno, int department);
 
 private:
@@ -76,22 +77,32 @@ private:
         QDate last;
         std::vector<PairRow> rows;
     };
+    // Days of one person to read; they extend the known window or replace it.
+    struct Span {
+        QString pkno;
+        QDate from;
+        QDate to;
+        bool extends = false;
+    };
 
     void flush();
-    void readPersons(const std::vector<PersonDays>& persons);
+    void releaseStatements();
+    std::optional<Span> missing(const QString& pkno, const QDate& first, const QDate& last) const;
+    void read(const std::vector<Span>& spans);
     int insert(Op op, const QString& pkno, const QDate& d, int minute, const QString& text,
                const QString& terminal);
     void update(Op op, int sira, const QString& pkno, const QDate& d, int minute,
-                const QString& text);
+                const QString& text, const QString& terminal);
     PairRow* cachedRow(const QString& pkno, int sira);
     int nextRowNumber();
     db::Statement& statement(std::optional<db::Statement>& slot, const QString& sql);
 
-    TDmod& dm;
     db::Transaction* tr = nullptr;
     std::optional<db::Statement> readStatement;
     std::optional<db::Statement> writeStatement;
+    std::optional<db::Statement> reserveStatement;
     QHash<QString, Window> windows;
+    qsizetype cachedRows = 0;
     std::vector<Write> pending;
     int nextNumber = 0;
     int lastReserved = -1;

@@ -144,7 +144,7 @@ void WriteImportLogs(const ImportResult& result, QFile& side, qint64 sideLength,
 class Run {
 public:
     Run(TDmod& dm, const ImportOptions& o, const ImportObserver& obs)
-        : dm(dm), opt(o), observer(obs), pairs(dm) {}
+        : dm(dm), opt(o), observer(obs) {}
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
     ~Run() {
@@ -797,10 +797,10 @@ bool Run::pairPersonLine(const Line& l, const QString& pkno, const GroupInfo* gr
         state.openRow = entry ? pairs.insertEntry(pkno, l.day, written, text, terminal)
                               : pairs.insertExit(pkno, l.day, written, text, terminal);
     } else if (entry) {
-        pairs.setEntry(choice.row, pkno, l.day, written, text);
+        pairs.setEntry(choice.row, pkno, l.day, written, text, terminal);
         state.openRow = -1;
     } else {
-        pairs.setExit(choice.row, pkno, l.day, written, text);
+        pairs.setExit(choice.row, pkno, l.day, written, text, terminal);
         state.openRow = -1;
     }
     state.lastCard = pkno;
