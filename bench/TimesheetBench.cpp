@@ -102,20 +102,25 @@ double plainInsert(TDmod& dm, int rows) {
     return timer.elapsed() / 1000.0;
 }
 
-double currentMegabytes() {
+// A line of /proc/self/status in megabytes: VmRSS (in use now) or VmHWM (the peak).
+double statusMegabytes(const QByteArray& key) {
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(key + ':'))
+            return line.mid(key.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
 }
 
+double currentMegabytes() {
+    return statusMegabytes("VmRSS");
+}
+
+// The peak of this program only: getrusage's figure would carry over the peak of the process
+// that started it.
 double peakMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
+    return statusMegabytes("VmHWM");
 }
 
 int reviewReport(TDmod& dm) {
@@ -141,7 +146,7 @@ int reviewReport(TDmod& dm) {
                 before, withRows, withInput, currentMegabytes());
     QTemporaryDir dir;
     timer.restart();
-    reports::WritePdf(report, qEnvironmentVariable("KEEP_PDF", dir.filePath("review.pdf")));
+    reports::WritePdf(report, dir.filePath("review.pdf"));
     const double pdfSeconds = timer.elapsed() / 1000.0;
     std::printf("review report: %d rows, %d pages, prepared in %.2f s, PDF in %.2f s, together "
                 "%.2f s (goal: under 3 s)\n",

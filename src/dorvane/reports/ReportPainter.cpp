@@ -2,10 +2,16 @@
 
 #include <QFile>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
+
+#include <cmath>
+#include <memory>
+#include <unordered_map>
 
 namespace reports {
 
@@ -61,7 +67,136 @@ int alignmentFlags(const DrawItem& d) {
     return flags;
 }
 
+// QPainter::drawText(rect, flags, text) lays the text out anew on every call, and a long report
+// prints the same few hundred texts (times, days, zeros) tens of thousands of times: laying
+// them out costs more than drawing them. This keeps the layout of each text, made and placed
+// as drawText makes and places it, and draws it again. Texts whose layout drawText changes
+// before it lays them out (tabs, line breaks, spaces at either end) and underlined fonts are
+// left to drawText.
+class TextLayouts {
+public:
+    // Draws as painter.drawText(r, flags, text) would, in the painter's font, which is the one
+    // made for style.
+    void draw(QPainter& p, const QRectF& r, int flags, const QString& text, const FontSpec* style) {
+        if (!cacheable(text, *style))
+            return p.drawText(r, flags, text);
+        const Layout& laid = layoutOf({text, style, r.width(), r.height(), flags}, p);
+        const double yoff = (r.height() - laid.height) / 2;
+        const QRectF bounds(r.x() + horizontalOffset(flags, r.width(), laid.width), r.y() + yoff,
+                            laid.width, laid.height);
+        const bool clip = !r.contains(bounds);
+        if (clip) {
+            p.save();
+            p.setClipRect(r, Qt::IntersectClip);
+        }
+        for (int i = 0; i < laid.layout.lineCount(); ++i) {
+            const QTextLine line = laid.layout.lineAt(i);
+            line.draw(&p,
+                      QPointF(r.x() + horizontalOffset(flags, r.width(), line.horizontalAdvance()),
+                              r.y() + yoff));
+        }
+        if (clip)
+            p.restore();
+    }
+
+private:
+    struct Key {
+        QString text;
+        const FontSpec* font;
+        double width, height;
+        int flags;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            return qHashMulti(0, k.text, k.font, k.width, k.height, k.flags);
+        }
+    };
+    struct Layout {
+        QTextLayout layout;
+        double width = 0, height = 0;
+    };
+
+    // A report has a few thousand distinct texts; a page of a large one, many more.
+    static constexpr size_t kMostKept = 50000;
+
+    static bool cacheable(const QString& text, const FontSpec& style) {
+        if (text.isEmpty() || style.underline || text.front().isSpace() || text.back().isSpace())
+            return false;
+        for (const QChar c : text)
+            if (c == '\t' || c == '\n' || c == '\r' || c == QChar(0x9c))
+                return false;
+        return true;
+    }
+
+    static double horizontalOffset(int flags, double available, double width) {
+        if (flags & Qt::AlignRight)
+            return available - width;
+        if (flags & Qt::AlignHCenter)
+            return (available - width) / 2;
+        return 0;
+    }
+
+    const Layout& layoutOf(Key key, const QPainter& p) {
+        const auto found = layouts.find(key);
+        if (found != layouts.end())
+            return *found->second;
+        if (layouts.size() >= kMostKept)
+            layouts.clear();
+        auto laid = std::make_unique<Layout>();
+        layOut(*laid, key, p);
+        return *layouts.emplace(std::move(key), std::move(laid)).first->second;
+    }
+
+    // Lines below one another, as many as reach the rectangle's height.
+    static void layOut(Layout& laid, const Key& key, const QPainter& p) {
+        const QFont& font = p.font();
+        QTextLayout& layout = laid.layout;
+        layout.setText(key.text);
+        layout.setFont(font);
+        QTextOption option;
+        option.setTextDirection(p.layoutDirection());
+        option.setAlignment(Qt::AlignLeft);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        const double lineWidth = key.flags & Qt::TextWordWrap ? qMax(0.0, key.width) : 0x01000000;
+        const double leading = QFontMetricsF(font).leading();
+        laid.height = -leading;
+        layout.beginLayout();
+        for (;;) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(lineWidth);
+            laid.height = std::ceil(laid.height + leading);
+            line.setPosition(QPointF(0, laid.height));
+            laid.height += line.ascent() + line.descent(); // not rounded up as height() is
+            laid.width = qMax(laid.width, line.naturalTextWidth());
+            if (laid.height >= key.height)
+                break;
+        }
+        layout.endLayout();
+    }
+
+    std::unordered_map<Key, std::unique_ptr<Layout>, KeyHash> layouts;
+};
+
+// What a page's painting keeps from item to item.
+struct PaintCaches {
+    FontCache fonts;
+    TextLayouts texts;
+};
+
+// Frames and lines are drawn with a pen of the item's line width, texts with one of the font's
+// colour; the painter is given a pen only when an item needs it.
+void setLinePen(QPainter& p, const DrawItem& d) {
+    p.setPen(QPen(Qt::black, d.lineWidth * kPenPerLineWidth));
+}
+
 void paintFrame(QPainter& p, const DrawItem& d) {
+    if (!d.frame.any())
+        return;
+    setLinePen(p, d);
     const QRectF r(d.x, d.y, d.w, d.h);
     if (d.frame.left)
         p.drawLine(r.topLeft(), r.bottomLeft());
@@ -73,40 +208,49 @@ void paintFrame(QPainter& p, const DrawItem& d) {
         p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-void paintItem(QPainter& p, const DrawItem& d, FontCache& fonts) {
+void paintItem(QPainter& p, const DrawItem& d, PaintCaches& caches) {
     const QRectF r(d.x, d.y, d.w, d.h);
-    p.setPen(QPen(Qt::black, d.lineWidth * kPenPerLineWidth));
     switch (d.kind) {
     case ItemKind::Line:
+        setLinePen(p, d);
         p.drawLine(QPointF(d.x, d.y), QPointF(d.x + d.w, d.y + d.h));
         return;
     case ItemKind::Box:
         if (d.hasBackground())
             p.fillRect(r, QColor::fromRgba(d.background));
-        if (d.lineWidth > 0)
+        if (d.lineWidth > 0) {
+            setLinePen(p, d);
             p.drawRect(r);
+        }
         return;
     case ItemKind::Text:
         if (d.hasBackground())
             p.fillRect(r, QColor::fromRgba(d.background));
         paintFrame(p, d);
-        p.setFont(fonts.fontOf(d.font.get(), p.device()));
+        if (d.text.isEmpty())
+            return;
+        p.setFont(caches.fonts.fontOf(d.font.get(), p.device()));
         p.setPen(d.font->color);
-        p.drawText(r.adjusted(kTextPadding, 0, -kTextPadding, 0), alignmentFlags(d), d.text);
+        caches.texts.draw(p, r.adjusted(kTextPadding, 0, -kTextPadding, 0), alignmentFlags(d),
+                          d.text, d.font.get());
         return;
     }
+}
+
+void paintPage(QPainter& painter, const PreparedReport& report, int page, PaintCaches& caches) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const DrawItem& d : report.pages.at(page).items)
+        paintItem(painter, d, caches);
+    painter.restore();
 }
 
 } // namespace
 
 void PaintPage(QPainter& painter, const PreparedReport& report, int page) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    FontCache fonts;
-    for (const DrawItem& d : report.pages.at(page).items)
-        paintItem(painter, d, fonts);
-    painter.restore();
+    PaintCaches caches;
+    paintPage(painter, report, page, caches);
 }
 
 bool PaintReport(QPagedPaintDevice& device, const PreparedReport& report, int first, int last) {
@@ -123,12 +267,13 @@ bool PaintReport(QPagedPaintDevice& device, const PreparedReport& report, int fi
     if (!painter.begin(&device))
         return false;
     const double scale = device.logicalDpiX() / kUnitsPerInch;
+    PaintCaches caches; // one device: its fonts and layouts serve every page
     for (int page = first; page <= last; ++page) {
         if (page > first)
             device.newPage();
         painter.save();
         painter.scale(scale, scale);
-        PaintPage(painter, report, page);
+        paintPage(painter, report, page, caches);
         painter.restore();
     }
     return painter.end();
