@@ -28,6 +28,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 namespace {
@@ -123,6 +124,14 @@ double peakMegabytes() {
     return statusMegabytes("VmHWM");
 }
 
+// Processor time of this process: on a machine shared with other work the wall-clock figures
+// vary from run to run, this much less.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
 int reviewReport(TDmod& dm) {
     timesheet::ReviewFilter filter;
     filter.start = TimesheetFixture::day(1);
@@ -131,8 +140,10 @@ int reviewReport(TDmod& dm) {
     const double before = peakMegabytes();
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = cpuSeconds();
     db::Rows rows = timesheet::ReviewRows(dm, filter, timesheet::OvertimeFields(dm));
     const int count = rows.size();
+    const double readSeconds = timer.elapsed() / 1000.0;
     const double withRows = currentMegabytes();
     const reports::ReportInput input = timesheet::ReviewReportInput(dm, filter, std::move(rows));
     const double withInput = currentMegabytes();
@@ -148,10 +159,11 @@ int reviewReport(TDmod& dm) {
     timer.restart();
     reports::WritePdf(report, dir.filePath("review.pdf"));
     const double pdfSeconds = timer.elapsed() / 1000.0;
-    std::printf("review report: %d rows, %d pages, prepared in %.2f s, PDF in %.2f s, together "
-                "%.2f s (goal: under 3 s)\n",
-                count, int(report.pages.size()), prepareSeconds, pdfSeconds,
-                prepareSeconds + pdfSeconds);
+    const double cpu = cpuSeconds() - cpuStart;
+    std::printf("review report: %d rows, %d pages, prepared in %.2f s (rows read in %.2f s), "
+                "PDF in %.2f s, together %.2f s (goal: under 3 s; processor time %.2f s)\n",
+                count, int(report.pages.size()), prepareSeconds, readSeconds, pdfSeconds,
+                prepareSeconds + pdfSeconds, cpu);
     std::printf("peak memory of the report's process: %.0f MB with the database open, %.0f MB "
                 "with the report (goal: under 150 MB)\n",
                 before, peakMegabytes());

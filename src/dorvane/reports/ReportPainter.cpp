@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace reports {
 
@@ -32,21 +33,25 @@ QFont fontFor(const FontSpec& style, const QPaintDevice* device) {
     return font;
 }
 
-// Making a QFont costs more than painting a short text, and the items printed from one template
-// item share one font.
+// Making a QFont costs more than painting a short text. The items printed from one template
+// item share one style, and styles of equal value share one font.
 class FontCache {
 public:
-    const QFont& fontOf(const FontSpec* style, const QPaintDevice* device) {
-        if (style != last) {
-            font = fontFor(*style, device);
-            last = style;
-        }
-        return font;
+    const QFont* fontOf(const FontSpec* style, const QPaintDevice* device) {
+        if (style == lastStyle)
+            return lastFont;
+        lastStyle = style;
+        for (const auto& [spec, font] : fonts)
+            if (spec == *style)
+                return lastFont = font.get();
+        fonts.emplace_back(*style, std::make_unique<QFont>(fontFor(*style, device)));
+        return lastFont = fonts.back().second.get();
     }
 
 private:
-    const FontSpec* last = nullptr;
-    QFont font;
+    std::vector<std::pair<FontSpec, std::unique_ptr<QFont>>> fonts;
+    const FontSpec* lastStyle = nullptr;
+    const QFont* lastFont = nullptr;
 };
 
 int alignmentFlags(const DrawItem& d) {
@@ -75,12 +80,11 @@ int alignmentFlags(const DrawItem& d) {
 // left to drawText.
 class TextLayouts {
 public:
-    // Draws as painter.drawText(r, flags, text) would, in the painter's font, which is the one
-    // made for style.
-    void draw(QPainter& p, const QRectF& r, int flags, const QString& text, const FontSpec* style) {
-        if (!cacheable(text, *style))
+    // Draws as painter.drawText(r, flags, text) would, in the painter's font, which is font.
+    void draw(QPainter& p, const QRectF& r, int flags, const QString& text, const QFont* font) {
+        if (!cacheable(text, *font))
             return p.drawText(r, flags, text);
-        const Layout& laid = layoutOf({text, style, r.width(), r.height(), flags}, p);
+        const Layout& laid = layoutOf({text, font, r.width(), r.height(), flags}, p);
         const double yoff = (r.height() - laid.height) / 2;
         const QRectF bounds(r.x() + horizontalOffset(flags, r.width(), laid.width), r.y() + yoff,
                             laid.width, laid.height);
@@ -102,7 +106,7 @@ public:
 private:
     struct Key {
         QString text;
-        const FontSpec* font;
+        const QFont* font;
         double width, height;
         int flags;
         bool operator==(const Key&) const = default;
@@ -120,8 +124,8 @@ private:
     // A report has a few thousand distinct texts; a page of a large one, many more.
     static constexpr size_t kMostKept = 50000;
 
-    static bool cacheable(const QString& text, const FontSpec& style) {
-        if (text.isEmpty() || style.underline || text.front().isSpace() || text.back().isSpace())
+    static bool cacheable(const QString& text, const QFont& font) {
+        if (text.isEmpty() || font.underline() || text.front().isSpace() || text.back().isSpace())
             return false;
         for (const QChar c : text)
             if (c == '\t' || c == '\n' || c == '\r' || c == QChar(0x9c))
@@ -185,6 +189,7 @@ private:
 struct PaintCaches {
     FontCache fonts;
     TextLayouts texts;
+    const QFont* painterFont = nullptr; // the font the painter has now, if one of fonts
 };
 
 // Frames and lines are drawn with a pen of the item's line width, texts with one of the font's
@@ -229,10 +234,14 @@ void paintItem(QPainter& p, const DrawItem& d, PaintCaches& caches) {
         paintFrame(p, d);
         if (d.text.isEmpty())
             return;
-        p.setFont(caches.fonts.fontOf(d.font.get(), p.device()));
+        const QFont* font = caches.fonts.fontOf(d.font.get(), p.device());
+        if (font != caches.painterFont) {
+            p.setFont(*font);
+            caches.painterFont = font;
+        }
         p.setPen(d.font->color);
         caches.texts.draw(p, r.adjusted(kTextPadding, 0, -kTextPadding, 0), alignmentFlags(d),
-                          d.text, d.font.get());
+                          d.text, font);
         return;
     }
 }
@@ -241,6 +250,7 @@ void paintPage(QPainter& painter, const PreparedReport& report, int page, PaintC
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    caches.painterFont = nullptr;
     for (const DrawItem& d : report.pages.at(page).items)
         paintItem(painter, d, caches);
     painter.restore();
