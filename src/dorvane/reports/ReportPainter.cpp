@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <cmath>
@@ -86,9 +88,9 @@ public:
             return p.drawText(r, flags, text);
         const Layout& laid = layoutOf({text, font, r.width(), r.height(), flags}, p);
         const double yoff = (r.height() - laid.height) / 2;
-        const QRectF bounds(r.x() + horizontalOffset(flags, r.width(), laid.width), r.y() + yoff,
-                            laid.width, laid.height);
-        const bool clip = !r.contains(bounds);
+        const QPointF origin(r.x() + horizontalOffset(flags, r.width(), laid.width), r.y() + yoff);
+        const bool clip = !r.contains(QRectF(origin, QSizeF(laid.width, laid.height))) &&
+                          !inkInside(laid, origin, r, p);
         if (clip) {
             p.save();
             p.setClipRect(r, Qt::IntersectClip);
@@ -119,7 +121,19 @@ private:
     struct Layout {
         QTextLayout layout;
         double width = 0, height = 0;
+        QRectF ink; // of a text of one line; null for more
     };
+
+    // drawText clips a text whose lines reach outside its rectangle. A clip that cuts no ink
+    // changes nothing on paper but costs a painter state and a clip path in the PDF: when the
+    // ink is inside the rectangle with a device pixel to spare, it is left out.
+    static bool inkInside(const Layout& laid, const QPointF& origin, const QRectF& r,
+                          const QPainter& p) {
+        if (laid.ink.isNull())
+            return false;
+        const double pixel = 1 / std::max(std::abs(p.transform().m11()), 1e-6);
+        return r.contains(laid.ink.translated(origin).adjusted(-pixel, -pixel, pixel, pixel));
+    }
 
     // A report has a few thousand distinct texts; a page of a large one, many more.
     static constexpr size_t kMostKept = 50000;
@@ -152,6 +166,24 @@ private:
         return *layouts.emplace(std::move(key), std::move(laid)).first->second;
     }
 
+    // The glyphs' outlines, measured at 64 times the size: at the size of the text their
+    // bounds are rounded to whole pixels.
+    static QRectF inkOf(const QTextLayout& layout) {
+        constexpr double kFine = 64;
+        QRectF ink;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            QRawFont font = run.rawFont();
+            font.setPixelSize(font.pixelSize() * kFine);
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+                const QRectF r = font.boundingRect(glyphs[i]);
+                ink |= QRectF(r.topLeft() / kFine, r.size() / kFine).translated(positions[i]);
+            }
+        }
+        return ink;
+    }
+
     // Lines below one another, as many as reach the rectangle's height.
     static void layOut(Layout& laid, const Key& key, const QPainter& p) {
         const QFont& font = p.font();
@@ -180,6 +212,8 @@ private:
                 break;
         }
         layout.endLayout();
+        if (layout.lineCount() == 1)
+            laid.ink = inkOf(layout);
     }
 
     std::unordered_map<Key, std::unique_ptr<Layout>, KeyHash> layouts;
@@ -239,7 +273,9 @@ void paintItem(QPainter& p, const DrawItem& d, PaintCaches& caches) {
             p.setFont(*font);
             caches.painterFont = font;
         }
-        p.setPen(d.font->color);
+        // Text takes only the pen's colour: a line pen of that colour serves as well.
+        if (p.pen().color() != d.font->color)
+            p.setPen(d.font->color);
         caches.texts.draw(p, r.adjusted(kTextPadding, 0, -kTextPadding, 0), alignmentFlags(d),
                           d.text, font);
         return;
