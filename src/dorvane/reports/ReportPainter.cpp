@@ -1,19 +1,15 @@
 #include "reports/ReportPainter.h"
 
+#include "reports/TextLayouts.h"
+
 #include <QFile>
 #include <QFont>
-#include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QRawFont>
-#include <QTextLayout>
 
-#include <cmath>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace reports {
@@ -74,151 +70,6 @@ int alignmentFlags(const DrawItem& d) {
     return flags;
 }
 
-// QPainter::drawText(rect, flags, text) lays the text out anew on every call, and a long report
-// prints the same few hundred texts (times, days, zeros) tens of thousands of times: laying
-// them out costs more than drawing them. This keeps the layout of each text, made and placed
-// as drawText makes and places it, and draws it again. Texts whose layout drawText changes
-// before it lays them out (tabs, line breaks, spaces at either end) and underlined fonts are
-// left to drawText.
-class TextLayouts {
-public:
-    // Draws as painter.drawText(r, flags, text) would, in the painter's font, which is font.
-    void draw(QPainter& p, const QRectF& r, int flags, const QString& text, const QFont* font) {
-        if (!cacheable(text, *font))
-            return p.drawText(r, flags, text);
-        const Layout& laid = layoutOf({text, font, r.width(), r.height(), flags}, p);
-        const double yoff = (r.height() - laid.height) / 2;
-        const QPointF origin(r.x() + horizontalOffset(flags, r.width(), laid.width), r.y() + yoff);
-        const bool clip = !r.contains(QRectF(origin, QSizeF(laid.width, laid.height))) &&
-                          !inkInside(laid, origin, r, p);
-        if (clip) {
-            p.save();
-            p.setClipRect(r, Qt::IntersectClip);
-        }
-        for (int i = 0; i < laid.layout.lineCount(); ++i) {
-            const QTextLine line = laid.layout.lineAt(i);
-            line.draw(&p,
-                      QPointF(r.x() + horizontalOffset(flags, r.width(), line.horizontalAdvance()),
-                              r.y() + yoff));
-        }
-        if (clip)
-            p.restore();
-    }
-
-private:
-    struct Key {
-        QString text;
-        const QFont* font;
-        double width, height;
-        int flags;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            return qHashMulti(0, k.text, k.font, k.width, k.height, k.flags);
-        }
-    };
-    struct Layout {
-        QTextLayout layout;
-        double width = 0, height = 0;
-        QRectF ink; // of a text of one line; null for more
-    };
-
-    // drawText clips a text whose lines reach outside its rectangle. A clip that cuts no ink
-    // changes nothing on paper but costs a painter state and a clip path in the PDF: when the
-    // ink is inside the rectangle with a device pixel to spare, it is left out.
-    static bool inkInside(const Layout& laid, const QPointF& origin, const QRectF& r,
-                          const QPainter& p) {
-        if (laid.ink.isNull())
-            return false;
-        const double pixel = 1 / std::max(std::abs(p.transform().m11()), 1e-6);
-        return r.contains(laid.ink.translated(origin).adjusted(-pixel, -pixel, pixel, pixel));
-    }
-
-    // A report has a few thousand distinct texts; a page of a large one, many more.
-    static constexpr size_t kMostKept = 50000;
-
-    static bool cacheable(const QString& text, const QFont& font) {
-        if (text.isEmpty() || font.underline() || text.front().isSpace() || text.back().isSpace())
-            return false;
-        for (const QChar c : text)
-            if (c == '\t' || c == '\n' || c == '\r' || c == QChar(0x9c))
-                return false;
-        return true;
-    }
-
-    static double horizontalOffset(int flags, double available, double width) {
-        if (flags & Qt::AlignRight)
-            return available - width;
-        if (flags & Qt::AlignHCenter)
-            return (available - width) / 2;
-        return 0;
-    }
-
-    const Layout& layoutOf(Key key, const QPainter& p) {
-        const auto found = layouts.find(key);
-        if (found != layouts.end())
-            return *found->second;
-        if (layouts.size() >= kMostKept)
-            layouts.clear();
-        auto laid = std::make_unique<Layout>();
-        layOut(*laid, key, p);
-        return *layouts.emplace(std::move(key), std::move(laid)).first->second;
-    }
-
-    // The glyphs' outlines, measured at 64 times the size: at the size of the text their
-    // bounds are rounded to whole pixels.
-    static QRectF inkOf(const QTextLayout& layout) {
-        constexpr double kFine = 64;
-        QRectF ink;
-        for (const QGlyphRun& run : layout.glyphRuns()) {
-            QRawFont font = run.rawFont();
-            font.setPixelSize(font.pixelSize() * kFine);
-            const QList<quint32> glyphs = run.glyphIndexes();
-            const QList<QPointF> positions = run.positions();
-            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
-                const QRectF r = font.boundingRect(glyphs[i]);
-                ink |= QRectF(r.topLeft() / kFine, r.size() / kFine).translated(positions[i]);
-            }
-        }
-        return ink;
-    }
-
-    // Lines below one another, as many as reach the rectangle's height.
-    static void layOut(Layout& laid, const Key& key, const QPainter& p) {
-        const QFont& font = p.font();
-        QTextLayout& layout = laid.layout;
-        layout.setText(key.text);
-        layout.setFont(font);
-        QTextOption option;
-        option.setTextDirection(p.layoutDirection());
-        option.setAlignment(Qt::AlignLeft);
-        layout.setTextOption(option);
-        layout.setCacheEnabled(true);
-        const double lineWidth = key.flags & Qt::TextWordWrap ? qMax(0.0, key.width) : 0x01000000;
-        const double leading = QFontMetricsF(font).leading();
-        laid.height = -leading;
-        layout.beginLayout();
-        for (;;) {
-            QTextLine line = layout.createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(lineWidth);
-            laid.height = std::ceil(laid.height + leading);
-            line.setPosition(QPointF(0, laid.height));
-            laid.height += line.ascent() + line.descent(); // not rounded up as height() is
-            laid.width = qMax(laid.width, line.naturalTextWidth());
-            if (laid.height >= key.height)
-                break;
-        }
-        layout.endLayout();
-        if (layout.lineCount() == 1)
-            laid.ink = inkOf(layout);
-    }
-
-    std::unordered_map<Key, std::unique_ptr<Layout>, KeyHash> layouts;
-};
-
 // What a page's painting keeps from item to item.
 struct PaintCaches {
     FontCache fonts;
@@ -277,7 +128,7 @@ void paintItem(QPainter& p, const DrawItem& d, PaintCaches& caches) {
         if (p.pen().color() != d.font->color)
             p.setPen(d.font->color);
         caches.texts.draw(p, r.adjusted(kTextPadding, 0, -kTextPadding, 0), alignmentFlags(d),
-                          d.text, font);
+                          d.text, *font);
         return;
     }
 }
