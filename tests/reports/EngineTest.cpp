@@ -2,6 +2,8 @@
 #include "reports/ReportEngine.h"
 #include "reports/ValueFormat.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -239,4 +241,30 @@ TEST(ReportEngineTest, EmptyTextsThatDrawNothingAreNotKept) {
     ASSERT_EQ(r.pages[0].items.size(), 2u);
     EXPECT_TRUE(r.pages[0].items[0].frame.bottom);
     EXPECT_TRUE(r.pages[0].items[1].hasBackground());
+}
+
+TEST(PreparedReportTest, SavedReportOpensAgainWithItsFontsShared) {
+    ReportDefinition def;
+    Band& detail = def.addBand(BandKind::Detail, 10);
+    detail.items.push_back(FieldItem(0, 0, 50, 10, "AD"));
+    Item bold = FieldItem(50, 0, 50, 10, "SOYAD", Align::Right);
+    bold.font = FontSpec{"DejaVu Sans", 8, true};
+    detail.items.push_back(bold);
+    detail.items.push_back(LineItem(0, 10, 100, 10, 0.5));
+    const PreparedReport prepared = PrepareReport(def, fixture());
+    QTemporaryDir dir;
+    SavePrepared(prepared, dir.filePath("rapor.frp"));
+    const PreparedReport loaded = LoadPrepared(dir.filePath("rapor.frp"));
+
+    ASSERT_EQ(loaded.pages.size(), prepared.pages.size());
+    EXPECT_EQ(loaded.pageWidth, prepared.pageWidth);
+    for (size_t p = 0; p < loaded.pages.size(); ++p)
+        EXPECT_TRUE(loaded.pages[p].items == prepared.pages[p].items) << "page " << p;
+    // Every row's name shares the first row's font, and its surname the other one.
+    const std::vector<DrawItem>& items = loaded.pages[0].items;
+    ASSERT_GE(items.size(), 6u);
+    EXPECT_EQ(items[0].font, items[3].font);
+    EXPECT_EQ(items[1].font, items[4].font);
+    EXPECT_NE(items[0].font, items[1].font);
+    EXPECT_TRUE(items[1].font->bold);
 }
