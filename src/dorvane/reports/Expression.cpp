@@ -362,11 +362,12 @@ QVariant ReportInput::value(int row, const QString& name) const {
     const QString id = name.toUpper();
     const int dot = int(id.indexOf('.'));
     const auto set = dot > 0 ? lookups.find(id.left(dot)) : lookups.end();
-    const db::Rows& table = set != lookups.end() ? set->second : rows;
-    if (const int c = table.column(set != lookups.end() ? id.mid(dot + 1) : id); c >= 0)
+    const bool inLookup = set != lookups.end();
+    const db::Rows& table = inLookup ? set->second : rows;
+    if (const int c = table.column(inLookup ? id.mid(dot + 1) : id); c >= 0)
         return table.value(row, c);
     const auto d = derived.find(id);
-    if (d == derived.end() || (dot > 0) != (set != lookups.end()))
+    if (d == derived.end() || (dot > 0 && !inLookup))
         throw ReportError(QString("Bilinmeyen alan adı: %1").arg(name));
     const int source = table.column(d->second.source);
     if (source < 0)

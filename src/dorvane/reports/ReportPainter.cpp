@@ -70,7 +70,7 @@ int alignmentFlags(const DrawItem& d) {
     return flags;
 }
 
-// What a page's painting keeps from item to item.
+// What painting keeps from item to item, and on one device from page to page.
 struct PaintCaches {
     FontCache fonts;
     TextLayouts texts;
