@@ -11,8 +11,9 @@ namespace reports {
 
 namespace {
 
-// A report has a few thousand distinct texts; a page of a large one, many more.
-constexpr size_t kMostKept = 50000;
+// The timesheet review of 31,000 rows has 2,400 distinct texts; a layout with its glyphs takes
+// about 3 KB, so this many stay within some 25 MB however many distinct texts a report has.
+constexpr size_t kMostKept = 8000;
 
 bool cacheable(const QPainter& p, const QString& text, const QFont& font) {
     if (text.isEmpty() || font.underline() || p.layoutDirection() == Qt::RightToLeft ||
