@@ -2,6 +2,8 @@
 #include "reports/ReportEngine.h"
 #include "reports/ValueFormat.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace reports;
@@ -147,25 +149,43 @@ TEST(ReportEngineTest, ExpressionsAndLookups) {
         EXPECT_EQ(r.pages[0].items[i].text, cases[i].text) << cases[i].expr;
 }
 
+QVariant DayOfMonth(const QVariant& date) {
+    return date.toDate().day();
+}
+
 TEST(FieldSlotsTest, NumberTheFieldsInCodeOrderAndPadToTheTemplatesSlots) {
     std::vector<rules::PayrollField> fields(2);
     fields[0] = {3, "Normal Çalışma", "NÇ"};
     fields[1] = {7, "Fazla Mesai", "FM"};
-    db::Rows rows;
-    rows.columns = {"TARIH", "SAAT3", "DAKIKA3", "SAAT7", "DAKIKA7"};
-    rows.data.push_back({QDate(2024, 3, 1), "08:00", 480, "02:30", 150});
-    AddFieldSlotColumns(rows, fields, {"Saat", "Dakika"});
+    ReportInput in;
+    in.rows.columns = {"TARIH", "SAAT3", "DAKIKA3", "SAAT7", "DAKIKA7"};
+    in.rows.data.push_back({QDate(2024, 3, 1), "08:00", 480, "02:30", 150});
+    in.lookups["UCRET"].columns = {"SAAT3", "SAAT7"};
+    in.lookups["UCRET"].data.push_back({"160:00", "12:30"});
+    in.derived["GUN"] = {"TARIH", DayOfMonth};
+    AddFieldSlotColumns(in, fields, {"Saat", "Dakika"});
+    AddFieldSlotColumns(in, fields, {"Saat"}, "Ucret");
+    AddFieldSlotNames(in.variables, fields);
+
+    // The slots are read from their fields' columns, not copied into the rows.
+    EXPECT_EQ(in.rows.columns.size(), 5);
+    EXPECT_EQ(in.value(0, "ALAN1SAAT"), "08:00");
+    EXPECT_EQ(in.value(0, "ALAN2DAKIKA"), 150);
+    EXPECT_TRUE(in.value(0, "ALAN8SAAT").isNull());
+    EXPECT_EQ(in.value(0, "GUN"), 1);
+    EXPECT_THROW(in.value(0, "ALAN9SAAT"), ReportError);
+    EXPECT_EQ(in.variables.value("ALAN2KAD"), "FM");
+    EXPECT_EQ(in.variables.value("ALAN1AD"), "Normal Çalışma");
+    EXPECT_EQ(in.variables.value("ALAN8KAD"), "");
+
+    ReportDefinition def;
+    def.addBand(BandKind::Detail, 10)
+        .items.push_back(TextItem(0, 0, 300, 10,
+                                  "[ALAN2SAAT]|[ALAN8SAAT]|[UCRET.ALAN2SAAT]|[UCRET.ALAN8SAAT]|"
+                                  "[SUM(ALAN1DAKIKA)]|[GUN]"));
+    EXPECT_EQ(PrepareReport(def, in).pages[0].items[0].text, "02:30||12:30||480|1");
+
     QVariantMap names;
-    AddFieldSlotNames(names, fields);
-
-    EXPECT_EQ(rows.value(0, "ALAN1SAAT"), "08:00");
-    EXPECT_EQ(rows.value(0, "ALAN2DAKIKA"), 150);
-    EXPECT_TRUE(rows.value(0, "ALAN8SAAT").isNull());
-    EXPECT_EQ(rows.column("ALAN9SAAT"), -1);
-    EXPECT_EQ(names.value("ALAN2KAD"), "FM");
-    EXPECT_EQ(names.value("ALAN1AD"), "Normal Çalışma");
-    EXPECT_EQ(names.value("ALAN8KAD"), "");
-
     fields.resize(10, fields[1]);
     AddFieldSlotNames(names, fields);
     EXPECT_TRUE(names.contains("ALAN10KAD"));
@@ -221,4 +241,30 @@ TEST(ReportEngineTest, EmptyTextsThatDrawNothingAreNotKept) {
     ASSERT_EQ(r.pages[0].items.size(), 2u);
     EXPECT_TRUE(r.pages[0].items[0].frame.bottom);
     EXPECT_TRUE(r.pages[0].items[1].hasBackground());
+}
+
+TEST(PreparedReportTest, SavedReportOpensAgainWithItsFontsShared) {
+    ReportDefinition def;
+    Band& detail = def.addBand(BandKind::Detail, 10);
+    detail.items.push_back(FieldItem(0, 0, 50, 10, "AD"));
+    Item bold = FieldItem(50, 0, 50, 10, "SOYAD", Align::Right);
+    bold.font = FontSpec{"DejaVu Sans", 8, true};
+    detail.items.push_back(bold);
+    detail.items.push_back(LineItem(0, 10, 100, 10, 0.5));
+    const PreparedReport prepared = PrepareReport(def, fixture());
+    QTemporaryDir dir;
+    SavePrepared(prepared, dir.filePath("rapor.frp"));
+    const PreparedReport loaded = LoadPrepared(dir.filePath("rapor.frp"));
+
+    ASSERT_EQ(loaded.pages.size(), prepared.pages.size());
+    EXPECT_EQ(loaded.pageWidth, prepared.pageWidth);
+    for (size_t p = 0; p < loaded.pages.size(); ++p)
+        EXPECT_TRUE(loaded.pages[p].items == prepared.pages[p].items) << "page " << p;
+    // Every row's name shares the first row's font, and its surname the other one.
+    const std::vector<DrawItem>& items = loaded.pages[0].items;
+    ASSERT_GE(items.size(), 6u);
+    EXPECT_EQ(items[0].font, items[3].font);
+    EXPECT_EQ(items[1].font, items[4].font);
+    EXPECT_NE(items[0].font, items[1].font);
+    EXPECT_TRUE(items[1].font->bold);
 }

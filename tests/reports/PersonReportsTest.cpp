@@ -98,10 +98,10 @@ void addPayrollData(PersonnelFixture& f) {
     f.addWageRow("00043", kStart, kEnd, {{"NCUCRET", 6666}});
 }
 
-QStringList column(const db::Rows& rows, const QString& name) {
+QStringList column(const ReportInput& in, const QString& name) {
     QStringList values;
-    for (int r = 0; r < rows.size(); ++r)
-        values << rows.value(r, name).toString();
+    for (int r = 0; r < in.size(); ++r)
+        values << in.value(r, name).toString();
     return values;
 }
 
@@ -192,13 +192,13 @@ TEST(PersonReportsTest, PayrollHasThePersonsDaysAndTheWageRowOfExactlyTheRange) 
     EXPECT_EQ(PersonReportTemplate(PersonReport::Payroll), "Kisisel_Bordro.frf");
 
     // The person's days of the range only, by date; slot 2 is the field of code 3.
-    EXPECT_EQ(column(in.rows, "TARIH"),
+    EXPECT_EQ(column(in, "TARIH"),
               QStringList({"2024-03-01", "2024-03-02", "2024-03-03", "2024-03-04"}));
-    EXPECT_EQ(column(in.rows, "GIRIS"), QStringList({"08:00", "08:00", "08:20", ""}));
-    EXPECT_EQ(column(in.rows, "ALAN1DAKIKA"), QStringList({"480", "480", "460", ""}));
-    EXPECT_EQ(column(in.rows, "ALAN2SAAT"), QStringList({"", "01:30", "02:00", ""}));
-    EXPECT_EQ(column(in.rows, "ALAN3SAAT"), QStringList({"", "", "", ""}));
-    EXPECT_EQ(in.rows.column("ALAN8DAKIKA") >= 0, true);
+    EXPECT_EQ(column(in, "GIRIS"), QStringList({"08:00", "08:00", "08:20", ""}));
+    EXPECT_EQ(column(in, "ALAN1DAKIKA"), QStringList({"480", "480", "460", ""}));
+    EXPECT_EQ(column(in, "ALAN2SAAT"), QStringList({"", "01:30", "02:00", ""}));
+    EXPECT_EQ(column(in, "ALAN3SAAT"), QStringList({"", "", "", ""}));
+    EXPECT_NO_THROW(in.value(0, "ALAN8DAKIKA"));
     EXPECT_EQ(in.variables.value("ALAN1KAD"), "NÇ");
     EXPECT_EQ(in.variables.value("ALAN2KAD"), "FM");
     EXPECT_EQ(in.variables.value("ALAN2AD"), "Fazla Mesai");
@@ -209,9 +209,9 @@ TEST(PersonReportsTest, PayrollHasThePersonsDaysAndTheWageRowOfExactlyTheRange) 
     const db::Rows& wage = in.lookups.at("UCRET");
     ASSERT_EQ(wage.size(), 1);
     EXPECT_DOUBLE_EQ(wage.value(0, "NCUCRET").toDouble(), 3155.56);
-    EXPECT_EQ(wage.value(0, "ALAN2SAAT"), "03:30");
-    EXPECT_DOUBLE_EQ(wage.value(0, "ALAN2UCRET").toDouble(), 1312.5);
-    EXPECT_DOUBLE_EQ(wage.value(0, "ALAN1GUN").toDouble(), 3);
+    EXPECT_EQ(in.value(0, "UCRET.ALAN2SAAT"), "03:30");
+    EXPECT_DOUBLE_EQ(in.value(0, "UCRET.ALAN2UCRET").toDouble(), 1312.5);
+    EXPECT_DOUBLE_EQ(in.value(0, "UCRET.ALAN1GUN").toDouble(), 3);
     // Normal-work pay due (3155.56 - 200 + 500 + 60) and overtime; 1000 of it paid.
     EXPECT_NEAR(wage.value(0, "BRUT").toDouble(), 3515.56 + 1312.5, 1e-6);
     EXPECT_NEAR(wage.value(0, "ODENEN").toDouble(), 1000, 1e-6);

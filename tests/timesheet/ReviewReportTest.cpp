@@ -184,7 +184,7 @@ QString Date(const QVariant& v) {
 
 // The cells that identify a row in the detail band of an order (the group's own value is in
 // the group header).
-QStringList Identity(const db::Rows& rows, int r, ReviewOrder order) {
+QStringList Identity(const reports::ReportInput& rows, int r, ReviewOrder order) {
     const QString card = rows.value(r, "PKNO").toString();
     const QString name = rows.value(r, "AD").toString() + " " + rows.value(r, "SOYAD").toString();
     const QString date = Date(rows.value(r, "TARIH"));
@@ -230,7 +230,8 @@ QStringList Shown(ReviewStatus status) {
     return {};
 }
 
-QStringList RowCells(const db::Rows& rows, int r, ReviewOrder order, ReviewStatus status) {
+QStringList RowCells(const reports::ReportInput& rows, int r, ReviewOrder order,
+                     ReviewStatus status) {
     QStringList cells = Identity(rows, r, order);
     for (const QString& column : Shown(status)) {
         const QString text = rows.value(r, column).toString();
@@ -247,12 +248,12 @@ TEST(ReviewReportTest, InputHasTheListedRowsSlotsAndValues) {
     const ReviewFilter f = t.filter(ReviewStatus::Late, ReviewOrder::Card);
     const reports::ReportInput in = t.input(f);
     ASSERT_EQ(in.rows.size(), 2);
-    EXPECT_EQ(in.rows.value(0, "PKNO"), "00045"); // list order: card, then day
-    EXPECT_EQ(in.rows.value(0, "GUNADI"), "Salı");
-    EXPECT_EQ(in.rows.value(1, "GUNADI"), "Pazartesi");
-    EXPECT_EQ(in.rows.value(1, "ALAN1SAAT"), "07:35");
-    EXPECT_EQ(in.rows.value(1, "ALAN1DAKIKA"), 455);
-    EXPECT_TRUE(in.rows.value(1, "ALAN8DAKIKA").isNull()); // seven fields: slot 8 is empty
+    EXPECT_EQ(in.value(0, "PKNO"), "00045"); // list order: card, then day
+    EXPECT_EQ(in.value(0, "GUNADI"), "Salı");
+    EXPECT_EQ(in.value(1, "GUNADI"), "Pazartesi");
+    EXPECT_EQ(in.value(1, "ALAN1SAAT"), "07:35");
+    EXPECT_EQ(in.value(1, "ALAN1DAKIKA"), 455);
+    EXPECT_TRUE(in.value(1, "ALAN8DAKIKA").isNull()); // seven fields: slot 8 is empty
     EXPECT_EQ(in.variables.value("ARALIK"), "01.04.2030 - 03.04.2030");
     EXPECT_EQ(in.variables.value("DURUMU"), "Geç Kalanlar");
     EXPECT_EQ(in.variables.value("SIRALAMA"), "Kart No, Tarih, Saat");
@@ -284,7 +285,7 @@ TEST(ReviewReportTest, EveryTemplatePrintsEveryListedRow) {
                                          "Sıralama : " + ReviewOrderText(order),
                                          "Rapor Tarihi : 05.04.2030 09:30"}};
             for (int row = 0; row < in.rows.size(); ++row)
-                expected << RowCells(in.rows, row, order, status);
+                expected << RowCells(in, row, order, status);
             expected << QStringList{"Genel Toplam"};
             expected << QStringList{"Toplam Kayıt : " + QString::number(in.rows.size())};
             expected << QStringList{"Sayfa : 1 / 1"};
@@ -306,7 +307,7 @@ TEST(ReviewReportTest, EveryTemplatePrintsEveryListedRow) {
 namespace {
 
 // The group of a row by order, as the templates break them.
-QString GroupKey(const db::Rows& rows, int r, ReviewOrder order) {
+QString GroupKey(const reports::ReportInput& rows, int r, ReviewOrder order) {
     switch (order) {
     case ReviewOrder::Date:
         return Date(rows.value(r, "TARIH"));
@@ -320,7 +321,7 @@ QString GroupKey(const db::Rows& rows, int r, ReviewOrder order) {
     return {};
 }
 
-QStringList GroupHeader(const db::Rows& rows, int r, ReviewOrder order) {
+QStringList GroupHeader(const reports::ReportInput& rows, int r, ReviewOrder order) {
     const QString name = rows.value(r, "AD").toString() + " " + rows.value(r, "SOYAD").toString();
     const QString department = "Bölümü : " + rows.value(r, "BOLUMAD").toString();
     switch (order) {
@@ -340,7 +341,8 @@ QStringList GroupHeader(const db::Rows& rows, int r, ReviewOrder order) {
 
 // The totals of rows first..last (inclusive) over the summed columns, as printed: a zero
 // total is blank, so it has no cell.
-QStringList Totals(const db::Rows& rows, int first, int last, const QStringList& summed) {
+QStringList Totals(const reports::ReportInput& rows, int first, int last,
+                   const QStringList& summed) {
     QStringList out;
     for (const QString& column : summed) {
         int sum = 0;
@@ -358,7 +360,7 @@ void ExpectGroups(Timesheet& t, ReviewStatus status, ReviewOrder order, const QS
     const QString file = ReviewTemplateName(order, status);
     SCOPED_TRACE(file.toStdString());
     const reports::ReportInput in = t.input(t.filter(status, order));
-    const db::Rows& rows = in.rows;
+    const reports::ReportInput& rows = in;
     const QStringList lines = Lines(Prepare(file, in));
     const QString label = order == ReviewOrder::Date         ? "Gün Toplamı"
                           : order == ReviewOrder::Department ? "Bölüm Toplamı"

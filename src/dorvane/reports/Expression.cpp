@@ -31,10 +31,11 @@ enum class NodeKind {
 
 struct Expression::Node {
     NodeKind kind = NodeKind::Constant;
-    QVariant value;  // constant; variable value
-    int column = -1; // field, lookup
-    QString name;    // lookup data set
-    int slot = -1;   // aggregate
+    QVariant value;                                 // constant; variable value
+    int column = -1;                                // field, lookup
+    QVariant (*convert)(const QVariant&) = nullptr; // field, lookup: a derived column's
+    QString name;                                   // lookup data set
+    int slot = -1;                                  // aggregate
     std::unique_ptr<Node> a, b;
 };
 
@@ -265,26 +266,41 @@ private:
             n->name = id;
             return n;
         }
-        const int column = input.rows.columns.indexOf(id);
-        if (column >= 0) {
-            auto n = make(NodeKind::Field);
-            n->column = column;
-            return n;
-        }
         const int dot = int(id.indexOf('.'));
-        if (dot > 0) {
+        if (dot < 0) {
+            if (auto n = column(input.rows, NodeKind::Field, id, id))
+                return n;
+        } else if (dot > 0) {
             const auto set = input.lookups.find(id.left(dot));
             if (set != input.lookups.end()) {
-                const int c = set->second.columns.indexOf(id.mid(dot + 1));
-                if (c >= 0) {
-                    auto n = make(NodeKind::Lookup);
+                if (auto n = column(set->second, NodeKind::Lookup, id.mid(dot + 1), id)) {
                     n->name = set->first;
-                    n->column = c;
                     return n;
                 }
             }
         }
         throw ReportError(QString("Bilinmeyen alan adı: %1").arg(id));
+    }
+
+    // The column name of rows, stored or derived (a derived one is found by its full name
+    // derivedName); null when the rows have neither.
+    std::unique_ptr<Node> column(const db::Rows& rows, NodeKind kind, const QString& name,
+                                 const QString& derivedName) {
+        int c = int(rows.columns.indexOf(name));
+        QVariant (*convert)(const QVariant&) = nullptr;
+        if (c < 0) {
+            const auto derived = input.derived.find(derivedName);
+            if (derived == input.derived.end())
+                return nullptr;
+            c = int(rows.columns.indexOf(derived->second.source));
+            if (c < 0)
+                return make(NodeKind::Constant); // a null value
+            convert = derived->second.convert;
+        }
+        auto n = make(kind);
+        n->column = c;
+        n->convert = convert;
+        return n;
     }
 
     QString source;
@@ -336,7 +352,29 @@ QVariant arithmetic(NodeKind kind, const QVariant& a, const QVariant& b) {
     }
 }
 
+QVariant converted(const Node* n, const QVariant& value) {
+    return n->convert ? n->convert(value) : value;
+}
+
 } // namespace
+
+QVariant ReportInput::value(int row, const QString& name) const {
+    const QString id = name.toUpper();
+    const int dot = int(id.indexOf('.'));
+    const auto set = dot > 0 ? lookups.find(id.left(dot)) : lookups.end();
+    const bool inLookup = set != lookups.end();
+    const db::Rows& table = inLookup ? set->second : rows;
+    if (const int c = table.column(inLookup ? id.mid(dot + 1) : id); c >= 0)
+        return table.value(row, c);
+    const auto d = derived.find(id);
+    if (d == derived.end() || (dot > 0 && !inLookup))
+        throw ReportError(QString("Bilinmeyen alan adı: %1").arg(name));
+    const int source = table.column(d->second.source);
+    if (source < 0)
+        return {};
+    const QVariant v = table.value(row, source);
+    return d->second.convert ? d->second.convert(v) : v;
+}
 
 Expression::Expression() = default;
 Expression::~Expression() = default;
@@ -362,11 +400,12 @@ QVariant Expression::evaluateNode(const Node* n, const EvalContext& c) {
     case NodeKind::Constant:
         return n->value;
     case NodeKind::Field:
-        return c.row < 0 || c.row >= c.input->rows.size() ? QVariant()
-                                                          : c.input->rows.value(c.row, n->column);
+        return c.row < 0 || c.row >= c.input->rows.size()
+                   ? QVariant()
+                   : converted(n, c.input->rows.data[c.row].at(n->column));
     case NodeKind::Lookup: {
         const db::Rows& rows = c.input->lookups.at(n->name);
-        return rows.empty() ? QVariant() : rows.value(0, n->column);
+        return rows.empty() ? QVariant() : converted(n, rows.data.front().at(n->column));
     }
     case NodeKind::Variable:
         return c.input->variables.value(n->name);

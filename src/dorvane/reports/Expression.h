@@ -27,12 +27,28 @@
 
 namespace reports {
 
+// A column that the rows do not hold: the value of a source column, turned by convert when
+// one is given, or always null when the source does not exist. A report names a payroll
+// field by its slot this way (ALAN1SAAT reads SAAT3) without a copy of the column in each of
+// tens of thousands of rows.
+struct DerivedColumn {
+    QString source; // upper case
+    QVariant (*convert)(const QVariant&) = nullptr;
+};
+
 // The data of a report: the caller's rows, second data sets read by name, and variables.
 struct ReportInput {
     db::Rows rows;
     std::map<QString, db::Rows> lookups; // upper-case names
-    QVariantMap variables;               // upper-case names
+    // Upper-case names; "SET.NAME" for a column of the lookup data set SET.
+    std::map<QString, DerivedColumn> derived;
+    QVariantMap variables; // upper-case names
     QDateTime now = QDateTime::currentDateTime();
+
+    int size() const { return rows.size(); }
+    // A column of a row by name ("SET.NAME" for a row of a lookup data set), derived columns
+    // included. Throws ReportError for an unknown name.
+    QVariant value(int row, const QString& name) const;
 };
 
 // Where an aggregate collects: the report, the page, or group level 0, 1, ...

@@ -8,23 +8,16 @@ int FieldSlotCount(const std::vector<rules::PayrollField>& fields) {
     return std::max(kFieldSlots, int(fields.size()));
 }
 
-void AddFieldSlotColumns(db::Rows& rows, const std::vector<rules::PayrollField>& fields,
-                         const QStringList& prefixes) {
-    const int slotCount = FieldSlotCount(fields);
-    std::vector<int> sources; // column of the source, -1 for an empty slot
-    for (int n = 1; n <= slotCount; ++n)
+void AddFieldSlotColumns(ReportInput& input, const std::vector<rules::PayrollField>& fields,
+                         const QStringList& prefixes, const QString& lookup) {
+    const QString set = lookup.isEmpty() ? QString() : lookup.toUpper() + '.';
+    for (int n = 1; n <= FieldSlotCount(fields); ++n)
         for (const QString& prefix : prefixes) {
-            rows.columns << QString("ALAN%1%2").arg(n).arg(prefix.toUpper());
-            sources.push_back(
-                n <= int(fields.size())
-                    ? rows.column(prefix.toUpper() + QString::number(fields[n - 1].code))
-                    : -1);
+            const QString source = n <= int(fields.size())
+                                       ? prefix.toUpper() + QString::number(fields[n - 1].code)
+                                       : QString();
+            input.derived[set + QString("ALAN%1%2").arg(n).arg(prefix.toUpper())] = {source};
         }
-    for (QVariantList& row : rows.data) {
-        row.reserve(row.size() + qsizetype(sources.size()));
-        for (const int source : sources)
-            row << (source >= 0 ? row.at(source) : QVariant());
-    }
 }
 
 void AddFieldSlotNames(QVariantMap& variables, const std::vector<rules::PayrollField>& fields) {

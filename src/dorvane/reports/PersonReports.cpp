@@ -49,9 +49,9 @@ void addPayroll(TDmod& dm, ReportInput& in, const QString& card, const QDate& st
                 const QDate& end) {
     const std::vector<rules::PayrollField> fields = rules::PayrollFields(dm).list();
     in.rows = timesheetDays(dm, card, start, end);
-    AddFieldSlotColumns(in.rows, fields, {"SAAT", "DAKIKA"});
+    AddFieldSlotColumns(in, fields, {"SAAT", "DAKIKA"});
     db::Rows wage = wageRow(dm, card, start, end);
-    AddFieldSlotColumns(wage, fields, {"SAAT", "GUN", "UCRET"});
+    AddFieldSlotColumns(in, fields, {"SAAT", "GUN", "UCRET"}, "UCRET");
     in.variables["UCRETNOTU"] =
         wage.empty() ? "Bu tarih aralığı için aylık puantaj hesaplanmamış." : QString();
     in.lookups["UCRET"] = std::move(wage);

@@ -53,7 +53,21 @@ QJsonObject itemJson(const DrawItem& d) {
     return o;
 }
 
-DrawItem itemFrom(const QJsonObject& o) {
+// The fonts of a loaded report, each once: items printed from one template item share it.
+class LoadedFonts {
+public:
+    std::shared_ptr<const FontSpec> font(const FontSpec& spec) {
+        for (const auto& f : fonts)
+            if (*f == spec)
+                return f;
+        return fonts.emplace_back(std::make_shared<const FontSpec>(spec));
+    }
+
+private:
+    std::vector<std::shared_ptr<const FontSpec>> fonts;
+};
+
+DrawItem itemFrom(const QJsonObject& o, LoadedFonts& fonts) {
     DrawItem d;
     d.kind = ItemKind(std::clamp(o["kind"].toInt(), 0, 2));
     d.x = float(o["x"].toDouble());
@@ -65,7 +79,7 @@ DrawItem itemFrom(const QJsonObject& o) {
     d.frame = {bool(frame & 1), bool(frame & 2), bool(frame & 4), bool(frame & 8)};
     d.text = o["text"].toString();
     if (o.contains("font"))
-        d.font = std::make_shared<const FontSpec>(fontFrom(o["font"].toObject()));
+        d.font = fonts.font(fontFrom(o["font"].toObject()));
     d.align = Align(std::clamp(o["align"].toInt(), 0, 2));
     d.wrap = o["wrap"].toBool();
     if (o.contains("background"))
@@ -141,10 +155,11 @@ PreparedReport LoadPrepared(const QString& file) {
     r.pageWidth = root["pageWidth"].toDouble();
     r.pageHeight = root["pageHeight"].toDouble();
     r.landscape = root["landscape"].toBool();
+    LoadedFonts fonts;
     for (const QJsonValue& page : root["pages"].toArray()) {
         PreparedPage& p = r.pages.emplace_back();
         for (const QJsonValue& item : page.toArray())
-            p.items.push_back(itemFrom(item.toObject()));
+            p.items.push_back(itemFrom(item.toObject(), fonts));
     }
     return r;
 }

@@ -77,6 +77,19 @@ public:
     bool needsTotalPages() const { return totalPagesUsed; }
 
     PreparedReport run(int totalPages) {
+        counting = false;
+        return compose(totalPages);
+    }
+
+    // The number of pages only: where pages break depends on band heights and group changes,
+    // not on the texts, so no item is made.
+    int countPages() {
+        counting = true;
+        return int(compose(0).pages.size());
+    }
+
+private:
+    PreparedReport compose(int totalPages) {
         out = PreparedReport{};
         out.title = def.title;
         out.pageWidth = def.page.pageWidth();
@@ -95,10 +108,9 @@ public:
         if (summary)
             printBand(*summary);
         finishPage();
-        return out;
+        return std::move(out);
     }
 
-private:
     void compile() {
         std::vector<QString> groupKeys;
         for (const Band& b : def.bands)
@@ -236,6 +248,8 @@ private:
     }
 
     void accumulate() {
+        if (counting)
+            return;
         for (const CompiledBand& cb : bands)
             for (const CompiledItem& ci : cb.items)
                 for (const TextPart& p : ci.parts)
@@ -315,6 +329,10 @@ private:
     // Places a band's items at the current position and moves below it.
     void putBand(const CompiledBand& cb) {
         const Band& band = *cb.band;
+        if (counting) {
+            y += band.height;
+            return;
+        }
         const double left = def.page.leftMm * kUnitsPerMm;
         PreparedPage& page = out.pages.back();
         if (band.background.isValid()) {
@@ -346,7 +364,10 @@ private:
                 d.text += p.value ? FormatValue(p.value->evaluate(ctx), item.mask) : p.fixed;
             if (drawsNothing(d))
                 continue;
-            d.text = sharedText(std::move(d.text));
+            // A text taken as it is from the rows or the template is shared already; only one
+            // made for this item is looked up.
+            if (d.text.isDetached())
+                d.text = sharedText(std::move(d.text));
             page.items.push_back(std::move(d));
         }
         y += band.height;
@@ -367,6 +388,7 @@ private:
     const CompiledBand* pageFooter = nullptr;
     bool totalPagesUsed = false;
 
+    bool counting = false;
     PreparedReport out;
     EvalContext ctx;
     int openGroups = 0;
@@ -378,10 +400,9 @@ private:
 
 PreparedReport PrepareReport(const ReportDefinition& definition, const ReportInput& input) {
     Composer composer(definition, input);
-    PreparedReport first = composer.run(0);
     if (!composer.needsTotalPages())
-        return first;
-    return composer.run(int(first.pages.size()));
+        return composer.run(0);
+    return composer.run(composer.countPages());
 }
 
 } // namespace reports

@@ -1,11 +1,16 @@
 #include "reports/ReportPainter.h"
 
+#include "reports/TextLayouts.h"
+
 #include <QFile>
 #include <QFont>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <memory>
+#include <vector>
 
 namespace reports {
 
@@ -26,21 +31,25 @@ QFont fontFor(const FontSpec& style, const QPaintDevice* device) {
     return font;
 }
 
-// Making a QFont costs more than painting a short text, and the items printed from one template
-// item share one font.
+// Making a QFont costs more than painting a short text. The items printed from one template
+// item share one style, and styles of equal value share one font.
 class FontCache {
 public:
-    const QFont& fontOf(const FontSpec* style, const QPaintDevice* device) {
-        if (style != last) {
-            font = fontFor(*style, device);
-            last = style;
-        }
-        return font;
+    const QFont* fontOf(const FontSpec* style, const QPaintDevice* device) {
+        if (style == lastStyle)
+            return lastFont;
+        lastStyle = style;
+        for (const auto& [spec, font] : fonts)
+            if (spec == *style)
+                return lastFont = font.get();
+        fonts.emplace_back(*style, std::make_unique<QFont>(fontFor(*style, device)));
+        return lastFont = fonts.back().second.get();
     }
 
 private:
-    const FontSpec* last = nullptr;
-    QFont font;
+    std::vector<std::pair<FontSpec, std::unique_ptr<QFont>>> fonts;
+    const FontSpec* lastStyle = nullptr;
+    const QFont* lastFont = nullptr;
 };
 
 int alignmentFlags(const DrawItem& d) {
@@ -61,7 +70,23 @@ int alignmentFlags(const DrawItem& d) {
     return flags;
 }
 
+// What painting keeps from item to item, and on one device from page to page.
+struct PaintCaches {
+    FontCache fonts;
+    TextLayouts texts;
+    const QFont* painterFont = nullptr; // the font the painter has now, if one of fonts
+};
+
+// Frames and lines are drawn with a pen of the item's line width, texts with one of the font's
+// colour; the painter is given a pen only when an item needs it.
+void setLinePen(QPainter& p, const DrawItem& d) {
+    p.setPen(QPen(Qt::black, d.lineWidth * kPenPerLineWidth));
+}
+
 void paintFrame(QPainter& p, const DrawItem& d) {
+    if (!d.frame.any())
+        return;
+    setLinePen(p, d);
     const QRectF r(d.x, d.y, d.w, d.h);
     if (d.frame.left)
         p.drawLine(r.topLeft(), r.bottomLeft());
@@ -73,40 +98,56 @@ void paintFrame(QPainter& p, const DrawItem& d) {
         p.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-void paintItem(QPainter& p, const DrawItem& d, FontCache& fonts) {
+void paintItem(QPainter& p, const DrawItem& d, PaintCaches& caches) {
     const QRectF r(d.x, d.y, d.w, d.h);
-    p.setPen(QPen(Qt::black, d.lineWidth * kPenPerLineWidth));
     switch (d.kind) {
     case ItemKind::Line:
+        setLinePen(p, d);
         p.drawLine(QPointF(d.x, d.y), QPointF(d.x + d.w, d.y + d.h));
         return;
     case ItemKind::Box:
         if (d.hasBackground())
             p.fillRect(r, QColor::fromRgba(d.background));
-        if (d.lineWidth > 0)
+        if (d.lineWidth > 0) {
+            setLinePen(p, d);
             p.drawRect(r);
+        }
         return;
     case ItemKind::Text:
         if (d.hasBackground())
             p.fillRect(r, QColor::fromRgba(d.background));
         paintFrame(p, d);
-        p.setFont(fonts.fontOf(d.font.get(), p.device()));
-        p.setPen(d.font->color);
-        p.drawText(r.adjusted(kTextPadding, 0, -kTextPadding, 0), alignmentFlags(d), d.text);
+        if (d.text.isEmpty())
+            return;
+        const QFont* font = caches.fonts.fontOf(d.font.get(), p.device());
+        if (font != caches.painterFont) {
+            p.setFont(*font);
+            caches.painterFont = font;
+        }
+        // Text takes only the pen's colour: a line pen of that colour serves as well.
+        if (p.pen().color() != d.font->color)
+            p.setPen(d.font->color);
+        caches.texts.draw(p, r.adjusted(kTextPadding, 0, -kTextPadding, 0), alignmentFlags(d),
+                          d.text, *font);
         return;
     }
+}
+
+void paintPage(QPainter& painter, const PreparedReport& report, int page, PaintCaches& caches) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    caches.painterFont = nullptr;
+    for (const DrawItem& d : report.pages.at(page).items)
+        paintItem(painter, d, caches);
+    painter.restore();
 }
 
 } // namespace
 
 void PaintPage(QPainter& painter, const PreparedReport& report, int page) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    FontCache fonts;
-    for (const DrawItem& d : report.pages.at(page).items)
-        paintItem(painter, d, fonts);
-    painter.restore();
+    PaintCaches caches;
+    paintPage(painter, report, page, caches);
 }
 
 bool PaintReport(QPagedPaintDevice& device, const PreparedReport& report, int first, int last) {
@@ -123,12 +164,13 @@ bool PaintReport(QPagedPaintDevice& device, const PreparedReport& report, int fi
     if (!painter.begin(&device))
         return false;
     const double scale = device.logicalDpiX() / kUnitsPerInch;
+    PaintCaches caches; // one device: its fonts and layouts serve every page
     for (int page = first; page <= last; ++page) {
         if (page > first)
             device.newPage();
         painter.save();
         painter.scale(scale, scale);
-        PaintPage(painter, report, page);
+        paintPage(painter, report, page, caches);
         painter.restore();
     }
     return painter.end();

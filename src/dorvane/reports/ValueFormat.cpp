@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace reports {
@@ -152,6 +153,14 @@ QString qtDateFormat(const QString& mask) {
     return out;
 }
 
+// Hours, minutes or seconds (h, n, s) in a date mask.
+bool showsTime(const QString& mask) {
+    return std::any_of(mask.begin(), mask.end(), [](QChar c) {
+        c = c.toLower();
+        return c == 'h' || c == 'n' || c == 's';
+    });
+}
+
 } // namespace
 
 std::optional<double> NumberOf(const QVariant& value) {
@@ -196,7 +205,10 @@ QString FormatDate(const QVariant& value, const QString& mask) {
     const QString format = qtDateFormat(mask);
     switch (value.typeId()) {
     case QMetaType::QDate:
-        return QDateTime(value.toDate(), QTime(0, 0)).toString(format);
+        // A date prints as its midnight would; without a time in the mask no QDateTime (and no
+        // look at the time zone) is needed.
+        return showsTime(mask) ? QDateTime(value.toDate(), QTime(0, 0)).toString(format)
+                               : value.toDate().toString(format);
     case QMetaType::QDateTime:
         return value.toDateTime().toString(format);
     case QMetaType::QTime:

@@ -72,6 +72,13 @@ QString cellText(const QVariant& v) {
     return v.toString();
 }
 
+// Turkish day names whatever the machine's language.
+QVariant turkishDayName(const QVariant& date) {
+    static const QLocale turkish(QLocale::Turkish);
+    const QDate day = date.toDate();
+    return day.isValid() ? QVariant(turkish.dayName(day.dayOfWeek())) : QVariant();
+}
+
 } // namespace
 
 QString ReviewStatusText(ReviewStatus status) {
@@ -162,24 +169,13 @@ QString ReviewTemplateName(ReviewOrder order, ReviewStatus status) {
 }
 
 reports::ReportInput ReviewReportInput(TDmod& dm, const ReviewFilter& filter, db::Rows rows) {
-    // Turkish day names whatever the machine's language.
-    const QLocale turkish(QLocale::Turkish);
     const std::vector<rules::PayrollField> fields = rules::PayrollFields(dm).list();
-    const QStringList slotColumns = {"SAAT", "DAKIKA"};
-    // Each row grows once to its final size: growing step by step doubles its capacity, and a
-    // month of a large firm has tens of thousands of rows.
-    const qsizetype added = 1 + reports::FieldSlotCount(fields) * slotColumns.size();
-    const int date = rows.column("TARIH");
-    rows.columns << "GUNADI";
-    for (QVariantList& row : rows.data) {
-        row.reserve(row.size() + added);
-        const QDate day = date < 0 ? QDate() : row.at(date).toDate();
-        row << (day.isValid() ? QVariant(turkish.dayName(day.dayOfWeek())) : QVariant());
-    }
-    reports::AddFieldSlotColumns(rows, fields, slotColumns);
-
+    // The rows stay as the grid has them (shared, not copied): day names and payroll-field
+    // slots are derived columns.
     reports::ReportInput input;
     input.rows = std::move(rows);
+    input.derived["GUNADI"] = {"TARIH", turkishDayName};
+    reports::AddFieldSlotColumns(input, fields, {"SAAT", "DAKIKA"});
     input.variables.insert("ARALIK", reports::RangeText(filter.start, filter.end));
     input.variables.insert("DURUMU", ReviewStatusText(filter.status));
     input.variables.insert("SIRALAMA", ReviewOrderText(filter.order));

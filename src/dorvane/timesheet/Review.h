@@ -69,7 +69,7 @@ constexpr int kFirstTimesheetColumn = 4;
 QString ReviewTemplateName(ReviewOrder order, ReviewStatus status);
 
 // The data of the printed report (templates Report/[TKAB]Puantaj*.frf): the listed rows as the
-// grid has them, in list order, each with
+// grid has them, in list order, with the derived columns
 //   GUNADI                     the Turkish name of the day of TARIH ("Pazartesi")
 //   ALANnSAAT, ALANnDAKIKA     the n-th payroll field's SAATk and DAKIKAk (code order)
 // and the variables
