@@ -24,6 +24,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <ctime>
 #include <optional>
 
 namespace {
@@ -108,6 +109,14 @@ double currentMegabytes() {
     return 0;
 }
 
+// The processor time of the process: on a machine shared with other work it varies less than
+// the time on the clock.
+double processorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
 double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -175,9 +184,11 @@ int main(int argc, char** argv) {
     const double dailySeconds = timer.elapsed() / 1000.0;
     const double insertSeconds = plainInsert(f.dm(), daily.rows);
     timer.restart();
+    const double processorBefore = processorSeconds();
     const timesheet::MonthlyResult monthly =
         timesheet::MonthlyComputation(f.dm()).run(f.march(1, 31));
     const double monthlySeconds = timer.elapsed() / 1000.0;
+    const double monthlyProcessor = processorSeconds() - processorBefore;
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -185,8 +196,8 @@ int main(int argc, char** argv) {
                 dailySeconds);
     std::printf("plain insert: %d rows in %.2f s\nratio: %.2f (goal: at most 3)\n", daily.rows,
                 insertSeconds, dailySeconds / insertSeconds);
-    std::printf("monthly: %d employees in %.2f s (goal: under 1 s)\n", monthly.employees,
-                monthlySeconds);
+    std::printf("monthly: %d employees in %.2f s, processor %.2f s (goal: under 1 s)\n",
+                monthly.employees, monthlySeconds, monthlyProcessor);
     std::printf("peak memory: %.0f MB (goal: under 200 MB)\n", usage.ru_maxrss / 1024.0);
     return 0;
 }

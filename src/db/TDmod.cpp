@@ -188,10 +188,18 @@ template <typename F> void attaching(const Target& target, F&& call) {
 
 namespace {
 
+// The input of a prepared statement. Its layout (type and length of every value) is built
+// once and kept while the next values fit it: building it anew for every run of a statement
+// with many parameters costs as much as the engine's own work.
 struct InputMessage {
+    IMessageMetadata* described = nullptr; // the statement's parameters as the engine sees them
     IMessageMetadata* meta = nullptr;
+    std::vector<unsigned> layout; // per value: type, then length
     std::vector<unsigned char> buffer;
-    ~InputMessage() { releaseRef(meta); }
+    ~InputMessage() {
+        releaseRef(meta);
+        releaseRef(described);
+    }
 };
 
 unsigned typeFor(const QVariant& v) {
@@ -231,46 +239,76 @@ ISC_TIMESTAMP toTimestamp(const QVariant& v) {
     return ts;
 }
 
+// Texts are declared in steps of 32 bytes, so that texts of about one length share a layout.
+unsigned declaredTextLength(qsizetype bytes) {
+    constexpr unsigned kStep = 32, kLongest = 32765;
+    const unsigned rounded = (unsigned(bytes) / kStep + 1) * kStep;
+    return std::max(unsigned(bytes), std::min(rounded, kLongest));
+}
+
+constexpr unsigned kNullValue = 0;
+
+// Per value its type (kNullValue for NULL) and declared length.
+std::vector<unsigned> layoutOf(const Params& params, const std::vector<QByteArray>& texts) {
+    std::vector<unsigned> layout;
+    layout.reserve(params.size() * 2);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        if (v.isNull() || !v.isValid()) {
+            layout.insert(layout.end(), {kNullValue, 1});
+            continue;
+        }
+        const unsigned type = typeFor(v);
+        unsigned length = 8;
+        if (type == SQL_VARYING)
+            length = declaredTextLength(texts[i].size());
+        else if (type == SQL_TIMESTAMP)
+            length = sizeof(ISC_TIMESTAMP);
+        else if (type == SQL_BLOB)
+            length = sizeof(ISC_QUAD);
+        layout.insert(layout.end(), {type, length});
+    }
+    return layout;
+}
+
+// NULL goes as a one-byte text.
+void describeInput(ThrowStatusWrapper* st, InputMessage& msg, std::vector<unsigned> layout) {
+    IMetadataBuilder* builder = msg.described->getBuilder(st);
+    for (unsigned i = 0; i < unsigned(layout.size() / 2); ++i) {
+        const unsigned type = layout[2 * i];
+        builder->setType(st, i, (type == kNullValue ? SQL_VARYING : type) + 1);
+        if (type != kNullValue) {
+            builder->setScale(st, i, 0);
+            builder->setSubType(st, i, 0);
+        }
+        builder->setLength(st, i, layout[2 * i + 1]);
+        if (type == kNullValue || type == SQL_VARYING)
+            builder->setCharSet(st, i, kCharsetUtf8);
+    }
+    IMessageMetadata* meta = builder->getMetadata(st);
+    builder->release();
+    releaseRef(msg.meta);
+    msg.meta = meta;
+    msg.layout = std::move(layout);
+}
+
 void buildInput(IAttachment* att, ITransaction* tra, IStatement* stmt, const Params& params,
                 InputMessage& msg) {
     guarded([&](ThrowStatusWrapper* st) {
-        IMessageMetadata* described = stmt->getInputMetadata(st);
-        const unsigned count = described->getCount(st);
-        if (count != unsigned(params.size())) {
-            described->release();
+        if (!msg.described)
+            msg.described = stmt->getInputMetadata(st);
+        const unsigned count = msg.described->getCount(st);
+        if (count != unsigned(params.size()))
             throw DbError(QStringLiteral("Parametre sayısı uyuşmuyor: %1 beklenirken %2 verildi")
                               .arg(count)
                               .arg(params.size()));
-        }
-        IMetadataBuilder* builder = described->getBuilder(st);
-        described->release();
         std::vector<QByteArray> texts(count);
-        for (unsigned i = 0; i < count; ++i) {
-            const QVariant& v = params[int(i)];
-            if (v.isNull() || !v.isValid()) {
-                builder->setType(st, i, SQL_VARYING + 1);
-                builder->setLength(st, i, 1);
-                builder->setCharSet(st, i, kCharsetUtf8);
-                continue;
-            }
-            const unsigned type = typeFor(v);
-            builder->setType(st, i, type + 1);
-            builder->setScale(st, i, 0);
-            builder->setSubType(st, i, 0);
-            if (type == SQL_VARYING) {
-                texts[i] = v.toString().toUtf8();
-                builder->setLength(st, i, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
-                builder->setCharSet(st, i, kCharsetUtf8);
-            } else if (type == SQL_TIMESTAMP) {
-                builder->setLength(st, i, sizeof(ISC_TIMESTAMP));
-            } else if (type == SQL_BLOB) {
-                builder->setLength(st, i, sizeof(ISC_QUAD));
-            } else {
-                builder->setLength(st, i, 8);
-            }
-        }
-        msg.meta = builder->getMetadata(st);
-        builder->release();
+        for (unsigned i = 0; i < count; ++i)
+            if (params[int(i)].typeId() == QMetaType::QString)
+                texts[i] = params[int(i)].toString().toUtf8();
+        std::vector<unsigned> layout = layoutOf(params, texts);
+        if (!msg.meta || layout != msg.layout)
+            describeInput(st, msg, std::move(layout));
         msg.buffer.assign(msg.meta->getMessageLength(st), 0);
         unsigned char* buf = msg.buffer.data();
         for (unsigned i = 0; i < count; ++i) {
@@ -444,6 +482,7 @@ struct Statement::Impl {
     ITransaction* tra = nullptr;
     IStatement* stmt = nullptr;
     IMessageMetadata* out = nullptr;
+    InputMessage in;
     QString sql;
 
     ~Impl() {
@@ -459,7 +498,6 @@ struct Statement::Impl {
     }
 
     int exec(const Params& params) {
-        InputMessage in;
         buildInput(att, tra, stmt, params, in);
         return guarded([&](ThrowStatusWrapper* st) {
             if (out && out->getCount(st) > 0) {
@@ -474,7 +512,6 @@ struct Statement::Impl {
     }
 
     QVariantList execReturning(const Params& params) {
-        InputMessage in;
         buildInput(att, tra, stmt, params, in);
         return guarded([&](ThrowStatusWrapper* st) {
             const unsigned count = out ? out->getCount(st) : 0;
@@ -490,7 +527,6 @@ struct Statement::Impl {
     }
 
     Rows select(const Params& params) {
-        InputMessage in;
         buildInput(att, tra, stmt, params, in);
         return guarded([&](ThrowStatusWrapper* st) {
             Rows rows;
