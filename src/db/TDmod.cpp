@@ -385,22 +385,40 @@ QVariant scaled(qint64 n, int scale) {
     return QVariant(double(n) / std::pow(10.0, -scale));
 }
 
+// Where and how one result column lies in the row buffer, read from the metadata once per
+// statement rather than once per value.
+struct OutputColumn {
+    unsigned nullOffset = 0;
+    unsigned offset = 0;
+    unsigned type = 0; // without the nullable bit
+    int scale = 0;
+    unsigned length = 0;
+    int subType = 0;
+};
+
+std::vector<OutputColumn> outputColumns(ThrowStatusWrapper* st, IMessageMetadata* meta) {
+    std::vector<OutputColumn> columns(meta->getCount(st));
+    for (unsigned i = 0; i < columns.size(); ++i)
+        columns[i] = {meta->getNullOffset(st, i), meta->getOffset(st, i),
+                      meta->getType(st, i) & ~1u, meta->getScale(st, i),
+                      meta->getLength(st, i),     meta->getSubType(st, i)};
+    return columns;
+}
+
 QVariant readField(ThrowStatusWrapper* st, IAttachment* att, ITransaction* tra,
-                   IMessageMetadata* meta, const unsigned char* buf, unsigned i) {
-    if (*reinterpret_cast<const short*>(buf + meta->getNullOffset(st, i)))
+                   const OutputColumn& column, const unsigned char* buf) {
+    if (*reinterpret_cast<const short*>(buf + column.nullOffset))
         return QVariant();
-    const unsigned char* data = buf + meta->getOffset(st, i);
-    const unsigned type = meta->getType(st, i) & ~1u;
-    const int scale = meta->getScale(st, i);
-    switch (type) {
+    const unsigned char* data = buf + column.offset;
+    const int scale = column.scale;
+    switch (column.type) {
     case SQL_VARYING: {
         ISC_USHORT len;
         std::memcpy(&len, data, sizeof len);
         return QString::fromUtf8(reinterpret_cast<const char*>(data + sizeof len), len);
     }
     case SQL_TEXT: {
-        const QString s =
-            QString::fromUtf8(reinterpret_cast<const char*>(data), meta->getLength(st, i));
+        const QString s = QString::fromUtf8(reinterpret_cast<const char*>(data), column.length);
         qsizetype end = s.size();
         while (end > 0 && s[end - 1] == ' ')
             --end;
@@ -455,7 +473,7 @@ QVariant readField(ThrowStatusWrapper* st, IAttachment* att, ITransaction* tra,
     case SQL_BLOB: {
         ISC_QUAD id;
         std::memcpy(&id, data, sizeof id);
-        return readBlob(st, att, tra, id, meta->getSubType(st, i) == 1);
+        return readBlob(st, att, tra, id, column.subType == 1);
     }
     default:
         return QVariant();
@@ -520,8 +538,8 @@ struct Statement::Impl {
             std::vector<unsigned char> outBuf(out->getMessageLength(st));
             stmt->execute(st, tra, in.meta, in.buffer.data(), out, outBuf.data());
             QVariantList row;
-            for (unsigned i = 0; i < count; ++i)
-                row << readField(st, att, tra, out, outBuf.data(), i);
+            for (const OutputColumn& column : outputColumns(st, out))
+                row << readField(st, att, tra, column, outBuf.data());
             return row;
         });
     }
@@ -533,14 +551,15 @@ struct Statement::Impl {
             const unsigned count = out->getCount(st);
             for (unsigned i = 0; i < count; ++i)
                 rows.columns << QString::fromUtf8(out->getAlias(st, i)).toUpper();
+            const std::vector<OutputColumn> columns = outputColumns(st, out);
             std::vector<unsigned char> buf(out->getMessageLength(st));
             IResultSet* rs = stmt->openCursor(st, tra, in.meta, in.buffer.data(), out, 0);
             try {
                 while (rs->fetchNext(st, buf.data()) == IStatus::RESULT_OK) {
                     QVariantList row;
                     row.reserve(count);
-                    for (unsigned i = 0; i < count; ++i)
-                        row << readField(st, att, tra, out, buf.data(), i);
+                    for (const OutputColumn& column : columns)
+                        row << readField(st, att, tra, column, buf.data());
                     rows.data.push_back(std::move(row));
                 }
                 rs->close(st);
