@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QSettings>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace terminals;
@@ -80,6 +82,36 @@ TEST(CrashTest, AStoppedRunResumedGivesTheRowsOfOneRun) {
             EXPECT_EQ(second.resumed, stopAfter >= 50);
             expectSameRows(f, clean, std::to_string(keyMode) + " " + std::to_string(stopAfter));
             EXPECT_EQ(QFileInfo(file).size(), 0);
+        }
+    }
+}
+
+// The pair rows are read ahead for a whole batch and written in blocks; whatever the batch
+// size, the rows are those of lines taken one by one, also when rows of earlier imports lie
+// around the new lines.
+TEST(ImportBatchTest, TheRowsDoNotDependOnHowTheLinesAreBatched) {
+    const QStringList lines = GeneratedLines(10, 400, 7);
+    const QStringList first = lines.mid(0, 230), second = lines.mid(230);
+    for (bool keyMode : {false, true}) {
+        std::optional<Imported> lineByLine;
+        for (int batch : {1, 7, 2000}) {
+            ImportFixture f;
+            AddGeneratedData(f, 10);
+            for (const QStringList& part : {first, second}) {
+                ImportOptions o;
+                o.type = f.type;
+                o.file = f.writeFile(part);
+                o.keyMode = keyMode;
+                o.tolerance = 5;
+                o.batchLines = batch;
+                EXPECT_EQ(TransactionImport(f.dm()).run(o).outcome, ImportOutcome::Completed);
+            }
+            if (!lineByLine)
+                lineByLine = Imported{f.pairs(), f.leaves()};
+            else
+                expectSameRows(f, *lineByLine,
+                               "key mode " + std::to_string(keyMode) + ", batch " +
+                                   std::to_string(batch));
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "rules/WorkGroups.h"
 #include "terminals/ImportCheckpoint.h"
 #include "terminals/ImportFile.h"
+#include "terminals/PairStore.h"
 #include "terminals/SpecialCards.h"
 
 #include <QDir>
@@ -113,22 +114,6 @@ int cutOffMinute(const GroupInfo* g, int m) {
 
 // ------------------------------------------------------------------ rows of gircik
 
-struct PairRow {
-    int sira = 0;
-    std::optional<QDate> entryDay;
-    int entryMinute = 0;
-    QString entryText;
-    std::optional<QDate> exitDay;
-    int exitMinute = 0;
-    QString exitText;
-};
-
-std::optional<QDate> dayOf(const QVariant& v) {
-    if (v.isNull())
-        return std::nullopt;
-    return v.toDate();
-}
-
 // Ascending with blanks first, as the database orders them.
 template <typename T> int compareAsc(const std::optional<T>& a, const std::optional<T>& b) {
     if (!a || !b)
@@ -159,7 +144,7 @@ void WriteImportLogs(const ImportResult& result, QFile& side, qint64 sideLength,
 class Run {
 public:
     Run(TDmod& dm, const ImportOptions& o, const ImportObserver& obs)
-        : dm(dm), opt(o), observer(obs) {}
+        : dm(dm), opt(o), observer(obs), pairs(dm) {}
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
     ~Run() {
@@ -171,12 +156,6 @@ public:
 
 private:
     enum StatementId {
-        Pairs,
-        InsertEntry,
-        InsertExit,
-        SetEntry,
-        SetExit,
-        SetDepartment,
         Leaves,
         DeleteDayLeaves,
         InsertDayLeave,
@@ -204,13 +183,15 @@ private:
     void openBatch();
     void commitBatch();
     void restoreSideRecords();
-    void handle(const QString& text);
+    Line parsed(const QString& text) const;
+    std::vector<Line> nextLines(qint64 limit, bool toLimit);
+    void readPairsAhead(const std::vector<Line>& lines);
+    void handle(const Line& l);
     void reject(const Line& l, const char* why, const QString& value);
     void accept(const Line& l);
     bool pairPersonLine(const Line& l, const QString& pkno, const GroupInfo* group);
     bool applySpecialCard(const Line& l, const SpecialCard& card);
     void applyHourlyLeave(const Line& l, const SpecialCard& card, bool entry);
-    std::vector<PairRow> pairRowsAround(const QString& pkno, const QDate& d);
     std::vector<LeaveRow> leaveRowsAround(const QString& pkno, const QDate& d);
     int remapped(int minute, QChar kind) const;
     void finish();
@@ -232,6 +213,7 @@ private:
     Lookups lookups;
     std::vector<rules::RemapRule> remapRules;
     std::optional<db::Transaction> tr;
+    PairStore pairs;
     std::array<std::optional<db::Statement>, StatementCount> statements;
     int inBatch = 0;
     qint64 total = 0;
@@ -249,16 +231,6 @@ constexpr int kFileLockWaitMs = 60000;
 constexpr qint64 kLockedTail = 256 * 1024;
 
 const char* const kStatementSql[] = {
-    "select sira,gtarih,gdakika,gsaat,ctarih,cdakika,csaat from gircik "
-    "where (pkno=? and gtarih>=? and gtarih<=?) or (pkno=? and ctarih>=? and ctarih<=?)",
-    // A new row takes its number from the sequence and hands it back in the same round trip.
-    "insert into gircik(sira,pkno,gtarih,gdakika,gsaat,mkod) "
-    "values(gen_id(gircik_sira, 1),?,?,?,?,?) returning sira",
-    "insert into gircik(sira,pkno,ctarih,cdakika,csaat,mkod) "
-    "values(gen_id(gircik_sira, 1),?,?,?,?,?) returning sira",
-    "update gircik set gtarih=?,gdakika=?,gsaat=? where sira=? and pkno=?",
-    "update gircik set ctarih=?,cdakika=?,csaat=? where sira=? and pkno=?",
-    "update gircik set bolum=? where sira=? and pkno=?",
     "select sira,tarih,basdakika,bitdakika,bassaat,bitsaat,suresaat from ozelizin "
     "where pkno=? and tarih>=? and tarih<=?",
     "delete from ozelizin where pkno=? and tarih=?",
@@ -447,6 +419,7 @@ db::Statement& Run::statement(StatementId id) {
 
 void Run::openBatch() {
     tr.emplace(dm.begin());
+    pairs.begin(*tr);
     inBatch = 0;
 }
 
@@ -465,6 +438,7 @@ void Run::commitBatch() {
         checkpoint.sourceHash = checkpoint.hash;
     }
     checkpoint.state = state;
+    pairs.finish();
     SaveCheckpoint(*tr, checkpoint);
     for (auto& s : statements)
         s.reset();
@@ -475,6 +449,7 @@ void Run::commitBatch() {
 }
 
 ImportResult Run::stopped() {
+    pairs.discard();
     for (auto& s : statements)
         s.reset();
     tr.reset(); // rolls the uncommitted lines back
@@ -485,19 +460,54 @@ ImportResult Run::stopped() {
 }
 
 // The lines that end before limit (with toLimit, also a last one without its end).
+// The lines are taken up to the end of the batch at a time, so that the pair rows of their
+// persons can be read ahead together.
 bool Run::importLines(qint64 limit, bool toLimit) {
-    QByteArray raw;
-    while (reader->next(limit, raw, toLimit)) {
-        if (observer.stopRequested && observer.stopRequested())
-            return false;
-        handle(FromWin1254(raw));
-        ++checkpoint.lines;
-        if (observer.progress)
-            observer.progress(checkpoint.lines, std::max(total, checkpoint.lines));
-        if (++inBatch >= opt.batchLines)
+    for (;;) {
+        const std::vector<Line> lines = nextLines(limit, toLimit);
+        if (lines.empty())
+            return true;
+        readPairsAhead(lines);
+        for (const Line& l : lines) {
+            if (observer.stopRequested && observer.stopRequested())
+                return false;
+            handle(l);
+            ++checkpoint.lines;
+            if (observer.progress)
+                observer.progress(checkpoint.lines, std::max(total, checkpoint.lines));
+        }
+        inBatch += int(lines.size());
+        if (inBatch >= opt.batchLines)
             commitBatch();
     }
-    return true;
+}
+
+std::vector<Line> Run::nextLines(qint64 limit, bool toLimit) {
+    std::vector<Line> lines;
+    QByteArray raw;
+    while (int(lines.size()) < opt.batchLines - inBatch && reader->next(limit, raw, toLimit))
+        lines.push_back(parsed(FromWin1254(raw)));
+    return lines;
+}
+
+void Run::readPairsAhead(const std::vector<Line>& lines) {
+    QHash<QString, PersonDays> days;
+    for (const Line& l : lines) {
+        if (l.minute < 0 || !l.day.isValid())
+            continue;
+        const auto person = lookups.persons.constFind(cardKey(l.fields.card));
+        if (person == lookups.persons.constEnd())
+            continue;
+        const QString& pkno = person->first;
+        auto d = days.find(pkno);
+        if (d == days.end())
+            days.insert(pkno, PersonDays{pkno, l.day, l.day});
+        else {
+            d->first = std::min(d->first, l.day);
+            d->last = std::max(d->last, l.day);
+        }
+    }
+    pairs.readAhead(std::vector<PersonDays>(days.cbegin(), days.cend()));
 }
 
 // Imports the transaction file itself, with the lines appended while the run goes on, and cuts
@@ -600,6 +610,7 @@ ImportResult Run::run() {
     } else if (!importGrowingFile()) {
         return stopped();
     }
+    pairs.discard();
     statements = {};
     tr.reset();
     finish();
@@ -635,16 +646,22 @@ void Run::accept(const Line& l) {
     sidePending += sideRecord("T", {l.text});
 }
 
-void Run::handle(const QString& text) {
-    if (text.trimmed().isEmpty())
-        return;
+Line Run::parsed(const QString& text) const {
     Line l;
     l.text = text;
+    if (text.trimmed().isEmpty())
+        return l;
     l.fields = CutLine(text, opt.type);
     l.minute = LineMinutes(l.fields.timeText);
+    l.day = LineDate(l.fields.dateText);
+    return l;
+}
+
+void Run::handle(const Line& l) {
+    if (l.text.trimmed().isEmpty())
+        return;
     if (l.minute < 0)
         return reject(l, reason::InvalidTime, l.fields.timeText);
-    l.day = LineDate(l.fields.dateText);
     if (!l.day.isValid() || l.day.year() < kFirstYear || l.day.year() > kLastYear)
         return reject(l, reason::InvalidDate, l.fields.dateText);
 
@@ -679,24 +696,6 @@ void Run::handle(const QString& text) {
         state.lastCard = kNoCard;
         reject(l, reason::RepeatedCard, l.fields.timeText);
     }
-}
-
-std::vector<PairRow> Run::pairRowsAround(const QString& pkno, const QDate& d) {
-    const QDate before = d.addDays(-1), after = d.addDays(1);
-    const db::Rows rows = statement(Pairs).select({pkno, before, after, pkno, before, after});
-    std::vector<PairRow> out;
-    for (int i = 0; i < rows.size(); ++i) {
-        PairRow r;
-        r.sira = rows.value(i, 0).toInt();
-        r.entryDay = dayOf(rows.value(i, 1));
-        r.entryMinute = rows.value(i, 2).toInt();
-        r.entryText = rows.value(i, 3).toString();
-        r.exitDay = dayOf(rows.value(i, 4));
-        r.exitMinute = rows.value(i, 5).toInt();
-        r.exitText = rows.value(i, 6).toString();
-        out.push_back(r);
-    }
-    return out;
 }
 
 bool isDuplicate(const std::vector<PairRow>& rows, const QDate& d, int minute, int tolerance) {
@@ -782,7 +781,7 @@ PairChoice rowsDecideChoice(std::vector<PairRow> rows, const QDate& d, int t,
 }
 
 bool Run::pairPersonLine(const Line& l, const QString& pkno, const GroupInfo* group) {
-    const std::vector<PairRow> rows = pairRowsAround(pkno, l.day);
+    const std::vector<PairRow> rows = pairs.rowsAround(pkno, l.day);
     const PairChoice choice =
         opt.keyMode ? keyModeChoice(rows, l.day, l.minute, opt.type.isEntryKey(l.fields.key))
                     : rowsDecideChoice(rows, l.day, l.minute, group);
@@ -795,12 +794,13 @@ bool Run::pairPersonLine(const Line& l, const QString& pkno, const GroupInfo* gr
     const QString text = MinutesToClockText(written);
     const QString terminal = l.fields.terminalCode.left(10);
     if (choice.row < 0) {
-        state.openRow = statement(entry ? InsertEntry : InsertExit)
-                            .execReturning({pkno, l.day, written, text, terminal})
-                            .value(0)
-                            .toInt();
+        state.openRow = entry ? pairs.insertEntry(pkno, l.day, written, text, terminal)
+                              : pairs.insertExit(pkno, l.day, written, text, terminal);
+    } else if (entry) {
+        pairs.setEntry(choice.row, pkno, l.day, written, text);
+        state.openRow = -1;
     } else {
-        statement(entry ? SetEntry : SetExit).exec({l.day, written, text, choice.row, pkno});
+        pairs.setExit(choice.row, pkno, l.day, written, text);
         state.openRow = -1;
     }
     state.lastCard = pkno;
@@ -837,7 +837,7 @@ bool Run::applySpecialCard(const Line& l, const SpecialCard& card) {
             reject(l, reason::InvalidSpecialCard, l.fields.card);
             return false;
         }
-        statement(SetDepartment).exec({card.field, state.openRow, state.lastCard});
+        pairs.setDepartment(state.openRow, state.lastCard, card.field);
         state.openRow = -1;
         return true;
     }

@@ -432,8 +432,8 @@ void TAnaf::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-// The embedded engine runs inside this process, so the program waits for the backup
-// before it ends; the window keeps painting meanwhile.
+// The program waits for the backup before it ends, so that the backup is complete when the
+// program is gone, whichever server writes it; the window keeps painting meanwhile.
 void TAnaf::backUpAtExit() {
     backingUp = true;
     showMinimized();
