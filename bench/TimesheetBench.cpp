@@ -25,7 +25,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <ctime>
@@ -220,18 +219,18 @@ int main(int argc, char** argv) {
     const double dailySeconds = timer.elapsed() / 1000.0;
     const double insertSeconds = plainInsert(f.dm(), daily.rows);
     timer.restart();
+    const double processorBefore = cpuSeconds();
     const timesheet::MonthlyResult monthly =
         timesheet::MonthlyComputation(f.dm()).run(f.march(1, 31));
     const double monthlySeconds = timer.elapsed() / 1000.0;
+    const double monthlyProcessor = cpuSeconds() - processorBefore;
 
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     std::printf("daily: %d employees, %d rows in %.2f s\n", daily.employees, daily.rows,
                 dailySeconds);
     std::printf("plain insert: %d rows in %.2f s\nratio: %.2f (goal: at most 3)\n", daily.rows,
                 insertSeconds, dailySeconds / insertSeconds);
-    std::printf("monthly: %d employees in %.2f s (goal: under 1 s)\n", monthly.employees,
-                monthlySeconds);
-    std::printf("peak memory: %.0f MB (goal: under 200 MB)\n", usage.ru_maxrss / 1024.0);
+    std::printf("monthly: %d employees in %.2f s, processor %.2f s (goal: under 1 s)\n",
+                monthly.employees, monthlySeconds, monthlyProcessor);
+    std::printf("peak memory: %.0f MB (goal: under 200 MB)\n", peakMegabytes());
     return 0;
 }

@@ -188,20 +188,18 @@ template <typename F> void attaching(const Target& target, F&& call) {
 
 namespace {
 
-// The message format of a statement's parameters. Built again only when the kinds or the
-// rounded text lengths of the parameters change, so that a statement run many times reuses it
-// (building a format costs the client and the engine more than the run of a small statement).
-struct InputFormat {
-    std::vector<std::pair<unsigned, unsigned>> shape; // type, length of each parameter
-    IMessageMetadata* meta = nullptr;
-    unsigned expected = 0; // parameters the statement takes
-    bool described = false;
-    ~InputFormat() { releaseRef(meta); }
-};
-
+// The input of a prepared statement. Its layout (type and length of every value) is built
+// once and kept while the next values fit it: building it anew for every run of a statement
+// with many parameters costs as much as the engine's own work.
 struct InputMessage {
-    IMessageMetadata* meta = nullptr; // owned by the statement's InputFormat
+    IMessageMetadata* described = nullptr; // the statement's parameters as the engine sees them
+    IMessageMetadata* meta = nullptr;
+    std::vector<unsigned> layout; // per value: type, then length
     std::vector<unsigned char> buffer;
+    ~InputMessage() {
+        releaseRef(meta);
+        releaseRef(described);
+    }
 };
 
 unsigned typeFor(const QVariant& v) {
@@ -241,78 +239,76 @@ ISC_TIMESTAMP toTimestamp(const QVariant& v) {
     return ts;
 }
 
-// Texts get room in steps, so that texts of nearby lengths share a format.
-unsigned roomFor(qsizetype bytes) {
-    constexpr qsizetype kStep = 64;
-    return unsigned(std::max<qsizetype>(1, (bytes + kStep - 1) / kStep * kStep));
+// Texts are declared in steps of 32 bytes, so that texts of about one length share a layout.
+unsigned declaredTextLength(qsizetype bytes) {
+    constexpr unsigned kStep = 32, kLongest = 32765;
+    const unsigned rounded = (unsigned(bytes) / kStep + 1) * kStep;
+    return std::max(unsigned(bytes), std::min(rounded, kLongest));
 }
 
-unsigned lengthOf(unsigned type, const QByteArray& text) {
-    switch (type) {
-    case SQL_VARYING:
-        return roomFor(text.size());
-    case SQL_TIMESTAMP:
-        return sizeof(ISC_TIMESTAMP);
-    case SQL_BLOB:
-        return sizeof(ISC_QUAD);
-    default:
-        return 8;
-    }
-}
+constexpr unsigned kNullValue = 0;
 
-IMessageMetadata* buildFormat(ThrowStatusWrapper* st, IStatement* stmt,
-                              const std::vector<std::pair<unsigned, unsigned>>& shape) {
-    IMessageMetadata* described = stmt->getInputMetadata(st);
-    IMetadataBuilder* builder = described->getBuilder(st);
-    described->release();
-    for (unsigned i = 0; i < unsigned(shape.size()); ++i) {
-        const auto [type, length] = shape[i];
-        builder->setType(st, i, type + 1);
-        builder->setScale(st, i, 0);
-        builder->setSubType(st, i, 0);
-        builder->setLength(st, i, length);
+// Per value its type (kNullValue for NULL) and declared length.
+std::vector<unsigned> layoutOf(const Params& params, const std::vector<QByteArray>& texts) {
+    std::vector<unsigned> layout;
+    layout.reserve(params.size() * 2);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        if (v.isNull() || !v.isValid()) {
+            layout.insert(layout.end(), {kNullValue, 1});
+            continue;
+        }
+        const unsigned type = typeFor(v);
+        unsigned length = 8;
         if (type == SQL_VARYING)
+            length = declaredTextLength(texts[i].size());
+        else if (type == SQL_TIMESTAMP)
+            length = sizeof(ISC_TIMESTAMP);
+        else if (type == SQL_BLOB)
+            length = sizeof(ISC_QUAD);
+        layout.insert(layout.end(), {type, length});
+    }
+    return layout;
+}
+
+// NULL goes as a one-byte text.
+void describeInput(ThrowStatusWrapper* st, InputMessage& msg, std::vector<unsigned> layout) {
+    IMetadataBuilder* builder = msg.described->getBuilder(st);
+    for (unsigned i = 0; i < unsigned(layout.size() / 2); ++i) {
+        const unsigned type = layout[2 * i];
+        builder->setType(st, i, (type == kNullValue ? SQL_VARYING : type) + 1);
+        if (type != kNullValue) {
+            builder->setScale(st, i, 0);
+            builder->setSubType(st, i, 0);
+        }
+        builder->setLength(st, i, layout[2 * i + 1]);
+        if (type == kNullValue || type == SQL_VARYING)
             builder->setCharSet(st, i, kCharsetUtf8);
     }
     IMessageMetadata* meta = builder->getMetadata(st);
     builder->release();
-    return meta;
+    releaseRef(msg.meta);
+    msg.meta = meta;
+    msg.layout = std::move(layout);
 }
 
 void buildInput(IAttachment* att, ITransaction* tra, IStatement* stmt, const Params& params,
-                InputFormat& format, InputMessage& msg) {
+                InputMessage& msg) {
     guarded([&](ThrowStatusWrapper* st) {
-        if (!format.described) {
-            IMessageMetadata* described = stmt->getInputMetadata(st);
-            format.expected = described->getCount(st);
-            described->release();
-            format.described = true;
-        }
-        const unsigned count = format.expected;
+        if (!msg.described)
+            msg.described = stmt->getInputMetadata(st);
+        const unsigned count = msg.described->getCount(st);
         if (count != unsigned(params.size()))
             throw DbError(QStringLiteral("Parametre sayısı uyuşmuyor: %1 beklenirken %2 verildi")
                               .arg(count)
                               .arg(params.size()));
         std::vector<QByteArray> texts(count);
-        std::vector<std::pair<unsigned, unsigned>> shape(count);
-        for (unsigned i = 0; i < count; ++i) {
-            const QVariant& v = params[int(i)];
-            if (v.isNull() || !v.isValid()) {
-                shape[i] = {SQL_VARYING, 1};
-                continue;
-            }
-            const unsigned type = typeFor(v);
-            if (type == SQL_VARYING)
-                texts[i] = v.toString().toUtf8();
-            shape[i] = {type, lengthOf(type, texts[i])};
-        }
-        if (!format.meta || shape != format.shape) {
-            releaseRef(format.meta);
-            format.meta = nullptr;
-            format.meta = buildFormat(st, stmt, shape);
-            format.shape = std::move(shape);
-        }
-        msg.meta = format.meta;
+        for (unsigned i = 0; i < count; ++i)
+            if (params[int(i)].typeId() == QMetaType::QString)
+                texts[i] = params[int(i)].toString().toUtf8();
+        std::vector<unsigned> layout = layoutOf(params, texts);
+        if (!msg.meta || layout != msg.layout)
+            describeInput(st, msg, std::move(layout));
         msg.buffer.assign(msg.meta->getMessageLength(st), 0);
         unsigned char* buf = msg.buffer.data();
         for (unsigned i = 0; i < count; ++i) {
@@ -389,22 +385,40 @@ QVariant scaled(qint64 n, int scale) {
     return QVariant(double(n) / std::pow(10.0, -scale));
 }
 
+// Where and how one result column lies in the row buffer, read from the metadata once per
+// statement rather than once per value.
+struct OutputColumn {
+    unsigned nullOffset = 0;
+    unsigned offset = 0;
+    unsigned type = 0; // without the nullable bit
+    int scale = 0;
+    unsigned length = 0;
+    int subType = 0;
+};
+
+std::vector<OutputColumn> outputColumns(ThrowStatusWrapper* st, IMessageMetadata* meta) {
+    std::vector<OutputColumn> columns(meta->getCount(st));
+    for (unsigned i = 0; i < columns.size(); ++i)
+        columns[i] = {meta->getNullOffset(st, i), meta->getOffset(st, i),
+                      meta->getType(st, i) & ~1u, meta->getScale(st, i),
+                      meta->getLength(st, i),     meta->getSubType(st, i)};
+    return columns;
+}
+
 QVariant readField(ThrowStatusWrapper* st, IAttachment* att, ITransaction* tra,
-                   IMessageMetadata* meta, const unsigned char* buf, unsigned i) {
-    if (*reinterpret_cast<const short*>(buf + meta->getNullOffset(st, i)))
+                   const OutputColumn& column, const unsigned char* buf) {
+    if (*reinterpret_cast<const short*>(buf + column.nullOffset))
         return QVariant();
-    const unsigned char* data = buf + meta->getOffset(st, i);
-    const unsigned type = meta->getType(st, i) & ~1u;
-    const int scale = meta->getScale(st, i);
-    switch (type) {
+    const unsigned char* data = buf + column.offset;
+    const int scale = column.scale;
+    switch (column.type) {
     case SQL_VARYING: {
         ISC_USHORT len;
         std::memcpy(&len, data, sizeof len);
         return QString::fromUtf8(reinterpret_cast<const char*>(data + sizeof len), len);
     }
     case SQL_TEXT: {
-        const QString s =
-            QString::fromUtf8(reinterpret_cast<const char*>(data), meta->getLength(st, i));
+        const QString s = QString::fromUtf8(reinterpret_cast<const char*>(data), column.length);
         qsizetype end = s.size();
         while (end > 0 && s[end - 1] == ' ')
             --end;
@@ -459,7 +473,7 @@ QVariant readField(ThrowStatusWrapper* st, IAttachment* att, ITransaction* tra,
     case SQL_BLOB: {
         ISC_QUAD id;
         std::memcpy(&id, data, sizeof id);
-        return readBlob(st, att, tra, id, meta->getSubType(st, i) == 1);
+        return readBlob(st, att, tra, id, column.subType == 1);
     }
     default:
         return QVariant();
@@ -486,7 +500,7 @@ struct Statement::Impl {
     ITransaction* tra = nullptr;
     IStatement* stmt = nullptr;
     IMessageMetadata* out = nullptr;
-    InputFormat input;
+    InputMessage in;
     QString sql;
 
     ~Impl() {
@@ -502,8 +516,7 @@ struct Statement::Impl {
     }
 
     int exec(const Params& params) {
-        InputMessage in;
-        buildInput(att, tra, stmt, params, input, in);
+        buildInput(att, tra, stmt, params, in);
         return guarded([&](ThrowStatusWrapper* st) {
             if (out && out->getCount(st) > 0) {
                 // EXECUTE PROCEDURE or RETURNING: one row of output
@@ -517,8 +530,7 @@ struct Statement::Impl {
     }
 
     QVariantList execReturning(const Params& params) {
-        InputMessage in;
-        buildInput(att, tra, stmt, params, input, in);
+        buildInput(att, tra, stmt, params, in);
         return guarded([&](ThrowStatusWrapper* st) {
             const unsigned count = out ? out->getCount(st) : 0;
             if (count == 0)
@@ -526,28 +538,28 @@ struct Statement::Impl {
             std::vector<unsigned char> outBuf(out->getMessageLength(st));
             stmt->execute(st, tra, in.meta, in.buffer.data(), out, outBuf.data());
             QVariantList row;
-            for (unsigned i = 0; i < count; ++i)
-                row << readField(st, att, tra, out, outBuf.data(), i);
+            for (const OutputColumn& column : outputColumns(st, out))
+                row << readField(st, att, tra, column, outBuf.data());
             return row;
         });
     }
 
     Rows select(const Params& params) {
-        InputMessage in;
-        buildInput(att, tra, stmt, params, input, in);
+        buildInput(att, tra, stmt, params, in);
         return guarded([&](ThrowStatusWrapper* st) {
             Rows rows;
             const unsigned count = out->getCount(st);
             for (unsigned i = 0; i < count; ++i)
                 rows.columns << QString::fromUtf8(out->getAlias(st, i)).toUpper();
+            const std::vector<OutputColumn> columns = outputColumns(st, out);
             std::vector<unsigned char> buf(out->getMessageLength(st));
             IResultSet* rs = stmt->openCursor(st, tra, in.meta, in.buffer.data(), out, 0);
             try {
                 while (rs->fetchNext(st, buf.data()) == IStatus::RESULT_OK) {
                     QVariantList row;
                     row.reserve(count);
-                    for (unsigned i = 0; i < count; ++i)
-                        row << readField(st, att, tra, out, buf.data(), i);
+                    for (const OutputColumn& column : columns)
+                        row << readField(st, att, tra, column, buf.data());
                     rows.data.push_back(std::move(row));
                 }
                 rs->close(st);

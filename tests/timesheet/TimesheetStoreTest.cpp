@@ -144,6 +144,46 @@ TEST(MonthlyComputationStore, WritesOneWageRowPerPeriod) {
         EXPECT_EQ(r.data[0][i], expected[i]) << r.columns[i].toStdString();
 }
 
+// Extra earnings, payments and earlier wage rows belong to their own person and, for extra
+// earnings, to the days the person was employed.
+TEST(MonthlyComputationStore, EachPersonGetsOnlyTheirOwnRows) {
+    F f;
+    f.addPerson("00001", 1);
+    f.addPerson("00002", 1, F::day(2));
+    f.addPerson("00003", 1);
+    const auto addExtra = [&](const QString& card, int day, double amount, int kind) {
+        f.dm().exec("insert into avans (pkno, tarih, miktar, turkod) values (?, ?, ?, ?)",
+                    {card, F::day(day), amount, kind});
+    };
+    addExtra("00001", 2, 500, 2);
+    addExtra("00002", 1, 300, 1); // before the hiring day
+    addExtra("00002", 3, -50, 3);
+    f.dm().exec("insert into odeme (pkno, bastar, bittar, nodenen, fmodenen) values "
+                "('00002', ?, ?, 40, 10)",
+                {F::day(1), F::day(3)});
+    const auto addWageRow = [&](const QString& card, int lastDay) {
+        f.dm().exec("insert into ucretler (pkno, bastar, bittar, ex5) values (?, ?, ?, 9)",
+                    {card, F::day(1), F::day(lastDay)});
+    };
+    addWageRow("00001", 3);
+    addWageRow("00003", 2); // another period
+    ASSERT_EQ(DailyComputation(f.dm()).run(f.march(1, 3)).outcome, RunOutcome::Completed);
+    ASSERT_TRUE(MonthlyComputation(f.dm()).run(f.march(1, 3)).completed());
+
+    const db::Rows r = f.dm().select("select pkno, bittar, ex1, ex2, ex3, ex5, ekkaz, ekkes, "
+                                     "ncodenen, fmodenen from ucretler order by pkno, bittar");
+    const QVariant none;
+    const QList<QVariantList> expected{
+        {"00001", F::day(3), none, 500.0, none, none, 500.0, 0.0, 0.0, 0.0},
+        {"00002", F::day(3), none, none, -50.0, none, 0.0, -50.0, 40.0, 10.0},
+        {"00003", F::day(2), none, none, none, 9.0, none, none, none, none},
+        {"00003", F::day(3), none, none, none, none, 0.0, 0.0, 0.0, 0.0}};
+    ASSERT_EQ(r.size(), expected.size());
+    for (int row = 0; row < r.size(); ++row)
+        for (int c = 0; c < r.columns.size(); ++c)
+            EXPECT_EQ(r.data[row][c], expected[row][c]) << row << " " << r.columns[c].toStdString();
+}
+
 TEST(MonthlyComputationStore, GroupWithoutPeriodTimeIsReported) {
     F f;
     f.addPerson("00001", 2);

@@ -4,6 +4,7 @@
 #include "rules/CodeLists.h"
 #include "timesheet/DailyComputation.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <unordered_map>
@@ -21,8 +22,10 @@ QDate dateOf(const QVariant& v) {
 }
 
 QVariant timeText(int minutes) {
+    if (minutes <= 0)
+        return QVariant();
     const QString text = MinutesToHourText(minutes);
-    return minutes > 0 && text.size() <= 7 ? QVariant(text) : QVariant();
+    return text.size() <= 7 ? QVariant(text) : QVariant();
 }
 
 QString sumStatement(const FieldCatalog& fields) {
@@ -111,6 +114,41 @@ struct MonthlyStatements {
     db::Statement extras, totals, period, payments, remove, insert;
 };
 
+// The cards that have rows for the period in the tables looked up per person: the others
+// need no look-up there.
+class CardsWithRows {
+public:
+    CardsWithRows(db::Transaction& tr, const QDate& start, const QDate& end)
+        : extras(cards(tr, "select distinct pkno from avans where tarih>=? and tarih<=?",
+                       {start, end})),
+          payments(cards(tr, "select distinct pkno from odeme where bastar=? and bittar=?",
+                         {start, end})),
+          wages(cards(tr, "select distinct pkno from ucretler where bastar=? and bittar=?",
+                      {start, end})) {}
+
+    bool hasExtras(const QString& card) const { return extras.contains(comparable(card)); }
+    bool hasPayments(const QString& card) const { return payments.contains(comparable(card)); }
+    bool hasWages(const QString& card) const { return wages.contains(comparable(card)); }
+    void addWages(const QString& card) { wages.insert(comparable(card)); }
+
+private:
+    // The database compares texts without their trailing blanks.
+    static QString comparable(QString card) {
+        while (card.endsWith(' '))
+            card.chop(1);
+        return card;
+    }
+
+    static QSet<QString> cards(db::Transaction& tr, const QString& sql, const db::Params& params) {
+        QSet<QString> set;
+        for (const QVariantList& r : tr.select(sql, params).data)
+            set.insert(comparable(r[0].toString()));
+        return set;
+    }
+
+    QSet<QString> extras, payments, wages;
+};
+
 std::optional<rules::PayPeriod> readPeriod(db::Statement& st, int group, const QDate& start,
                                            const QDate& end) {
     const db::Rows rows = st.select({group, start, end});
@@ -144,6 +182,7 @@ MonthlyResult MonthlyComputation::run(const Selection& sel, const MonthlyObserve
                       (c.empty() ? QString() : " where " + c.text) + " order by pkno",
                   c.params);
     MonthlyStatements st(tr, ctx.fields);
+    CardsWithRows having(tr, sel.start, sel.end);
     result.employees = people.size();
     if (obs.started)
         obs.started(result.employees);
@@ -181,10 +220,13 @@ MonthlyResult MonthlyComputation::run(const Selection& sel, const MonthlyObserve
         in.overtimeWage = p[7].toDouble();
         in.meal = p[8].toDouble();
         in.transport = p[9].toDouble();
-        for (const QVariantList& e : st.extras.select({pkno, from, to}).data)
-            in.extras.push_back(
-                {e[0].isNull() ? std::nullopt : std::optional<int>(e[0].toInt()), e[1].toDouble()});
-        const db::Rows paid = st.payments.select({pkno, sel.start, sel.end});
+        if (having.hasExtras(pkno))
+            for (const QVariantList& e : st.extras.select({pkno, from, to}).data)
+                in.extras.push_back(
+                    {e[0].isNull() ? std::nullopt : std::optional<int>(e[0].toInt()),
+                     e[1].toDouble()});
+        const db::Rows paid =
+            having.hasPayments(pkno) ? st.payments.select({pkno, sel.start, sel.end}) : db::Rows();
         if (!paid.empty()) {
             in.paidNormal = paid.data.front()[0].toDouble();
             in.paidOvertime = paid.data.front()[1].toDouble();
@@ -192,8 +234,10 @@ MonthlyResult MonthlyComputation::run(const Selection& sel, const MonthlyObserve
         const WageRow row = ComputeWageRow(ctx, std::move(in));
         if (obs.employeeDone)
             obs.employeeDone(i + 1, result.employees);
-        st.remove.exec({pkno, sel.start, sel.end});
+        if (having.hasWages(pkno))
+            st.remove.exec({pkno, sel.start, sel.end});
         st.insert.exec(rowParams(row));
+        having.addWages(pkno);
     }
     tr.commit();
     return result;
