@@ -153,6 +153,30 @@ TEST_F(ImportTest, KeyModePairs) {
     }
 }
 
+// The import keeps the rows of its persons in memory between batches. A row another program
+// completed meanwhile keeps what that program wrote, and the line starts a row of its own.
+TEST_F(ImportTest, ARowCompletedByAnotherProgramDuringTheRunIsNotOverwritten) {
+    ImportOptions o;
+    o.type = type;
+    o.file = writeFile({Line("00001", D, "08:00", "1"), Line("00003", D, "08:00", "1"),
+                        Line("00001", D, "17:00", "2")});
+    o.keyMode = true;
+    o.batchLines = 1;
+    ImportObserver observer;
+    observer.progress = [&](qint64 line, qint64) {
+        if (line != 2)
+            return;
+        TDmod other;
+        other.connect(path());
+        other.exec("update gircik set ctarih=?, cdakika=720, csaat='12:00' where pkno='00001'",
+                   {QDate(2024, 3, 1)});
+    };
+    EXPECT_EQ(TransactionImport(dm()).run(o, observer).outcome, ImportOutcome::Completed);
+    EXPECT_EQ(pairs(), QStringList({"00001 01.03 08:00 480 01.03 12:00 720 T1 -",
+                                    "00003 01.03 08:00 480 - - - T1 -",
+                                    "00001 - - - 01.03 17:00 1020 T1 -"}));
+}
+
 TEST_F(ImportTest, RowsDecidePairs) {
     const Case cases[] = {
         {"a day shift closes on the same day",
