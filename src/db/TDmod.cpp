@@ -515,7 +515,7 @@ struct Statement::Impl {
         }
     }
 
-    int exec(const Params& params) {
+    int exec(const Params& params, bool countRows = true) {
         buildInput(att, tra, stmt, params, in);
         return guarded([&](ThrowStatusWrapper* st) {
             if (out && out->getCount(st) > 0) {
@@ -525,7 +525,7 @@ struct Statement::Impl {
             } else {
                 stmt->execute(st, tra, in.meta, in.buffer.data(), nullptr, nullptr);
             }
-            return int(stmt->getAffectedRecords(st));
+            return countRows ? int(stmt->getAffectedRecords(st)) : 0;
         });
     }
 
@@ -579,6 +579,10 @@ Statement::~Statement() = default;
 
 int Statement::exec(const Params& params) {
     return d->exec(params);
+}
+
+void Statement::run(const Params& params) {
+    d->exec(params, false);
 }
 
 QVariantList Statement::execReturning(const Params& params) {

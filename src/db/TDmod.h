@@ -50,6 +50,9 @@ public:
 
     // Runs a statement without result rows; returns the number of rows it changed.
     int exec(const Params& params = {});
+    // The same without asking how many rows changed: through a server that question is a round
+    // trip of its own.
+    void run(const Params& params = {});
     // Runs an INSERT ... RETURNING (or EXECUTE PROCEDURE) in one round trip; its one row.
     QVariantList execReturning(const Params& params = {});
     Rows select(const Params& params = {});

@@ -294,7 +294,7 @@ void PairStore::flush() {
                        << QVariant();
             }
         }
-        statement(writeStatement, writeSql()).exec(params);
+        statement(writeStatement, writeSql()).run(params);
     }
     pending.clear();
 }

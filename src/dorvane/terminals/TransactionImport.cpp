@@ -191,7 +191,8 @@ private:
     void accept(const Line& l);
     bool pairPersonLine(const Line& l, const QString& pkno, const GroupInfo* group);
     bool applySpecialCard(const Line& l, const SpecialCard& card);
-    void applyHourlyLeave(const Line& l, const SpecialCard& card, bool entry);
+    void applyHourlyLeave(const Line& l, const SpecialCard& card, bool entry,
+                          std::vector<LeaveRow> rows);
     std::vector<LeaveRow> leaveRowsAround(const QString& pkno, const QDate& d);
     int remapped(int minute, QChar kind) const;
     void finish();
@@ -845,13 +846,14 @@ bool Run::applySpecialCard(const Line& l, const SpecialCard& card) {
         const QVariant length = card.longest ? QVariant(*card.longest) : QVariant();
         const QVariant lengthText =
             card.longest ? QVariant(MinutesToHourText(*card.longest)) : QVariant();
-        statement(DeleteDayLeaves).exec({state.lastCard, l.day});
+        statement(DeleteDayLeaves).run({state.lastCard, l.day});
         statement(InsertDayLeave)
-            .exec({state.lastCard, card.field, length, lengthText, l.day,
-                   card.paid.value_or(QString()), card.excuse.value_or(QString())});
+            .run({state.lastCard, card.field, length, lengthText, l.day,
+                  card.paid.value_or(QString()), card.excuse.value_or(QString())});
         return true;
     }
-    for (const LeaveRow& r : leaveRowsAround(state.lastCard, l.day)) {
+    std::vector<LeaveRow> rows = leaveRowsAround(state.lastCard, l.day);
+    for (const LeaveRow& r : rows) {
         const bool nearStart = r.start && r.day == l.day && std::abs(t - *r.start) <= opt.tolerance;
         const bool nearEnd = r.end && r.day == l.day && std::abs(t - *r.end) <= opt.tolerance;
         if (nearStart || nearEnd) {
@@ -859,23 +861,24 @@ bool Run::applySpecialCard(const Line& l, const SpecialCard& card) {
             return false;
         }
     }
-    applyHourlyLeave(l, card, opt.keyMode && opt.type.isEntryKey(l.fields.key));
+    applyHourlyLeave(l, card, opt.keyMode && opt.type.isEntryKey(l.fields.key), std::move(rows));
     return true;
 }
 
-// Opens or closes an hourly leave of the last person with the minute of the card line.
-void Run::applyHourlyLeave(const Line& l, const SpecialCard& card, bool entryKey) {
+// Opens or closes an hourly leave of the last person with the minute of the card line; rows are
+// that person's leaves around the line's day.
+void Run::applyHourlyLeave(const Line& l, const SpecialCard& card, bool entryKey,
+                           std::vector<LeaveRow> rows) {
     const int t = l.minute;
     const QDate d = l.day;
-    std::vector<LeaveRow> rows = leaveRowsAround(state.lastCard, d);
     const auto byDay = [](const LeaveRow& a, const LeaveRow& b) { return a.day < b.day; };
     std::stable_sort(rows.begin(), rows.end(), byDay);
     const QString& person = state.lastCard;
     const auto giveStart = [&](const LeaveRow& r) {
-        statement(SetLeaveStart).exec({MinutesToClockText(t), t, person, r.sira});
+        statement(SetLeaveStart).run({MinutesToClockText(t), t, person, r.sira});
     };
     const auto giveEnd = [&](const LeaveRow& r) {
-        statement(SetLeaveEnd).exec({MinutesToClockText(t), t, person, r.sira});
+        statement(SetLeaveEnd).run({MinutesToClockText(t), t, person, r.sira});
     };
     // A leave with an end and no start, dated d with its end after t or dated the next day
     // with its end before t.
@@ -890,8 +893,8 @@ void Run::applyHourlyLeave(const Line& l, const SpecialCard& card, bool entryKey
     const auto insertLeave = [&](QVariant startText, QVariant start, QVariant endText,
                                  QVariant end) {
         statement(InsertLeave)
-            .exec({person, card.field, d, card.paid.value_or(QString()),
-                   card.excuse.value_or(QString()), startText, start, endText, end, card.autoExit});
+            .run({person, card.field, d, card.paid.value_or(QString()),
+                  card.excuse.value_or(QString()), startText, start, endText, end, card.autoExit});
     };
 
     if (opt.keyMode && entryKey) {
