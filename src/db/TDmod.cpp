@@ -636,6 +636,11 @@ Statement Transaction::prepare(const QString& sql) {
     return Statement(std::move(impl));
 }
 
+void Transaction::adopt(Statement& statement) {
+    d->requireActive();
+    statement.d->tra = d->tra;
+}
+
 int Transaction::exec(const QString& sql, const Params& params) {
     return prepare(sql).exec(params);
 }

@@ -75,6 +75,9 @@ public:
     Rows select(const QString& sql, const Params& params = {});
     QVariant scalar(const QString& sql, const Params& params = {});
     Statement prepare(const QString& sql);
+    // Runs a statement prepared in an earlier transaction of the same connection in this one, so
+    // that a statement run in many transactions is prepared once.
+    void adopt(Statement& statement);
     // Runs statements written by the program itself (schema changes): no parameters.
     void execDdl(const QString& sql);
 

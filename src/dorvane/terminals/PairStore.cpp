@@ -83,25 +83,21 @@ db::Statement& PairStore::statement(std::optional<db::Statement>& slot, const QS
 
 void PairStore::begin(db::Transaction& t) {
     tr = &t;
+    for (std::optional<db::Statement>* s : {&readStatement, &writeStatement, &reserveStatement})
+        if (*s)
+            tr->adopt(**s);
 }
 
 void PairStore::finish() {
     flush();
-    releaseStatements();
+    tr = nullptr;
 }
 
 void PairStore::discard() {
-    releaseStatements();
+    tr = nullptr;
     windows.clear();
     cachedRows = 0;
     pending.clear();
-}
-
-void PairStore::releaseStatements() {
-    readStatement.reset();
-    writeStatement.reset();
-    reserveStatement.reset();
-    tr = nullptr;
 }
 
 void PairStore::readAhead(const std::vector<PersonDays>& persons) {

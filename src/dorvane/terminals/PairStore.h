@@ -38,7 +38,8 @@ struct PersonDays {
 // meanwhile (it then starts a row of its own).
 class PairStore {
 public:
-    // Statements run in tr until finish() or discard(); the rows known are kept.
+    // Statements run in tr until finish() or discard(); the rows known and the prepared
+    // statements are kept for the next transaction.
     void begin(db::Transaction& tr);
     // Writes what is pending; the transaction may then commit.
     void finish();
@@ -86,7 +87,6 @@ private:
     };
 
     void flush();
-    void releaseStatements();
     std::optional<Span> missing(const QString& pkno, const QDate& first, const QDate& last) const;
     void read(const std::vector<Span>& spans);
     int insert(Op op, const QString& pkno, const QDate& d, int minute, const QString& text,
