@@ -9,6 +9,7 @@
 #include "rules/WorkGroups.h"
 #include "terminals/ImportCheckpoint.h"
 #include "terminals/ImportFile.h"
+#include "terminals/LeaveStore.h"
 #include "terminals/PairStore.h"
 #include "terminals/SpecialCards.h"
 
@@ -121,14 +122,6 @@ template <typename T> int compareAsc(const std::optional<T>& a, const std::optio
     return *a < *b ? -1 : (*b < *a ? 1 : 0);
 }
 
-struct LeaveRow {
-    int sira = 0;
-    QDate day;
-    std::optional<int> start;
-    std::optional<int> end;
-    bool hasDuration = false;
-};
-
 // ------------------------------------------------------------------ the run
 
 struct Line {
@@ -155,16 +148,6 @@ public:
     ImportResult run();
 
 private:
-    enum StatementId {
-        Leaves,
-        DeleteDayLeaves,
-        InsertDayLeave,
-        SetLeaveStart,
-        SetLeaveEnd,
-        InsertLeave,
-        StatementCount
-    };
-
     bool takeRunLock();
     bool openSideFile();
     bool startUnderLock(int fd);
@@ -179,7 +162,6 @@ private:
     TransactionFileLock lockTransactionFile();
     void cutTransactionFile(TransactionFileLock& lock);
     ImportResult stopped();
-    db::Statement& statement(StatementId id);
     void openBatch();
     void commitBatch();
     void restoreSideRecords();
@@ -193,7 +175,6 @@ private:
     bool applySpecialCard(const Line& l, const SpecialCard& card);
     void applyHourlyLeave(const Line& l, const SpecialCard& card, bool entry,
                           std::vector<LeaveRow> rows);
-    std::vector<LeaveRow> leaveRowsAround(const QString& pkno, const QDate& d);
     int remapped(int minute, QChar kind) const;
     void finish();
     void removeRunFiles();
@@ -215,7 +196,7 @@ private:
     std::vector<rules::RemapRule> remapRules;
     std::optional<db::Transaction> tr;
     PairStore pairs;
-    std::array<std::optional<db::Statement>, StatementCount> statements;
+    LeaveStore leaves;
     int inBatch = 0;
     qint64 total = 0;
     int runLock = -1;
@@ -230,18 +211,6 @@ constexpr int kFileLockWaitMs = 60000;
 // Lines appended meanwhile are imported under the file's lock once fewer than this many bytes
 // are left; the collectors wait for that short moment only.
 constexpr qint64 kLockedTail = 256 * 1024;
-
-const char* const kStatementSql[] = {
-    "select sira,tarih,basdakika,bitdakika,bassaat,bitsaat,suresaat from ozelizin "
-    "where pkno=? and tarih>=? and tarih<=?",
-    "delete from ozelizin where pkno=? and tarih=?",
-    "insert into ozelizin(sira,pkno,ebalan,suredakika,suresaat,tarih,tip,mazeret) "
-    "values(gen_id(ozelizin_sira, 1),?,?,?,?,?,?,?)",
-    "update ozelizin set bassaat=?,basdakika=? where pkno=? and sira=?",
-    "update ozelizin set bitsaat=?,bitdakika=? where pkno=? and sira=?",
-    "insert into ozelizin(sira,pkno,ebalan,tarih,tip,mazeret,bassaat,basdakika,bitsaat,"
-    "bitdakika,otocik) values(gen_id(ozelizin_sira, 1),?,?,?,?,?,?,?,?,?,?)",
-};
 
 QString Run::runFile(const char* suffix) const {
     return ProgramPath(QStringLiteral("Temp/Aktarim_%1.%2").arg(key.left(16), suffix));
@@ -411,16 +380,10 @@ void Run::loadLookups() {
     remapRules = rules::RemapRules(dm).inSourceOrder();
 }
 
-db::Statement& Run::statement(StatementId id) {
-    auto& slot = statements[size_t(id)];
-    if (!slot)
-        slot.emplace(tr->prepare(kStatementSql[id]));
-    return *slot;
-}
-
 void Run::openBatch() {
     tr.emplace(dm.begin());
     pairs.begin(*tr);
+    leaves.begin(*tr);
     inBatch = 0;
 }
 
@@ -440,9 +403,8 @@ void Run::commitBatch() {
     }
     checkpoint.state = state;
     pairs.finish();
+    leaves.finish();
     SaveCheckpoint(*tr, checkpoint);
-    for (auto& s : statements)
-        s.reset();
     tr->commit();
     committedCounters = result.counters;
     committedRejected = result.rejected.size();
@@ -451,8 +413,7 @@ void Run::commitBatch() {
 
 ImportResult Run::stopped() {
     pairs.discard();
-    for (auto& s : statements)
-        s.reset();
+    leaves.discard();
     tr.reset(); // rolls the uncommitted lines back
     result.counters = committedCounters;
     result.rejected.resize(committedRejected);
@@ -612,7 +573,7 @@ ImportResult Run::run() {
         return stopped();
     }
     pairs.discard();
-    statements = {};
+    leaves.discard();
     tr.reset();
     finish();
     return result;
@@ -809,24 +770,6 @@ bool Run::pairPersonLine(const Line& l, const QString& pkno, const GroupInfo* gr
     return true;
 }
 
-std::vector<LeaveRow> Run::leaveRowsAround(const QString& pkno, const QDate& d) {
-    const db::Rows rows = statement(Leaves).select({pkno, d.addDays(-1), d.addDays(1)});
-    std::vector<LeaveRow> out;
-    for (int i = 0; i < rows.size(); ++i) {
-        LeaveRow r;
-        r.sira = rows.value(i, 0).toInt();
-        r.day = rows.value(i, 1).toDate();
-        if (!rows.value(i, 4).isNull())
-            r.start = rows.value(i, 2).toInt();
-        if (!rows.value(i, 5).isNull())
-            r.end = rows.value(i, 3).toInt();
-        r.hasDuration = !rows.value(i, 6).isNull();
-        out.push_back(r);
-    }
-    std::erase_if(out, [](const LeaveRow& r) { return r.hasDuration; });
-    return out;
-}
-
 bool Run::applySpecialCard(const Line& l, const SpecialCard& card) {
     const int t = l.minute;
     if (card.tolerance > 0 && t - state.lastMinute > card.tolerance) {
@@ -846,13 +789,11 @@ bool Run::applySpecialCard(const Line& l, const SpecialCard& card) {
         const QVariant length = card.longest ? QVariant(*card.longest) : QVariant();
         const QVariant lengthText =
             card.longest ? QVariant(MinutesToHourText(*card.longest)) : QVariant();
-        statement(DeleteDayLeaves).run({state.lastCard, l.day});
-        statement(InsertDayLeave)
-            .run({state.lastCard, card.field, length, lengthText, l.day,
-                  card.paid.value_or(QString()), card.excuse.value_or(QString())});
+        leaves.replaceDay(state.lastCard, l.day, card.field, length, lengthText,
+                          card.paid.value_or(QString()), card.excuse.value_or(QString()));
         return true;
     }
-    std::vector<LeaveRow> rows = leaveRowsAround(state.lastCard, l.day);
+    std::vector<LeaveRow> rows = leaves.hourlyAround(state.lastCard, l.day);
     for (const LeaveRow& r : rows) {
         const bool nearStart = r.start && r.day == l.day && std::abs(t - *r.start) <= opt.tolerance;
         const bool nearEnd = r.end && r.day == l.day && std::abs(t - *r.end) <= opt.tolerance;
@@ -875,10 +816,10 @@ void Run::applyHourlyLeave(const Line& l, const SpecialCard& card, bool entryKey
     std::stable_sort(rows.begin(), rows.end(), byDay);
     const QString& person = state.lastCard;
     const auto giveStart = [&](const LeaveRow& r) {
-        statement(SetLeaveStart).run({MinutesToClockText(t), t, person, r.sira});
+        leaves.setStart(person, r.sira, t, MinutesToClockText(t));
     };
     const auto giveEnd = [&](const LeaveRow& r) {
-        statement(SetLeaveEnd).run({MinutesToClockText(t), t, person, r.sira});
+        leaves.setEnd(person, r.sira, t, MinutesToClockText(t));
     };
     // A leave with an end and no start, dated d with its end after t or dated the next day
     // with its end before t.
@@ -892,9 +833,9 @@ void Run::applyHourlyLeave(const Line& l, const SpecialCard& card, bool entryKey
         plannedEnd.isNull() ? QVariant() : QVariant(MinutesToClockText(plannedEnd.toInt()));
     const auto insertLeave = [&](QVariant startText, QVariant start, QVariant endText,
                                  QVariant end) {
-        statement(InsertLeave)
-            .run({person, card.field, d, card.paid.value_or(QString()),
-                  card.excuse.value_or(QString()), startText, start, endText, end, card.autoExit});
+        leaves.insert(person, card.field, d, card.paid.value_or(QString()),
+                      card.excuse.value_or(QString()), startText, start, endText, end,
+                      card.autoExit);
     };
 
     if (opt.keyMode && entryKey) {

@@ -1,0 +1,221 @@
+#include "terminals/LeaveStore.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace terminals {
+
+namespace {
+
+// Writes in one block (a statement may name a table 256 times at most), row numbers taken at a
+// time, days read beyond a line's day, rows kept in memory at most.
+constexpr int kWritesPerBlock = 16;
+constexpr int kReservedNumbers = 64;
+constexpr int kDaysAhead = 14;
+constexpr qsizetype kMostCachedRows = 100000;
+constexpr int kValuesPerWrite = 13;
+
+enum Op { None, ReplaceDay, SetStart, SetEnd, Insert };
+
+// Each slot: operation, row number, person, field, day, duration, duration text, start, start
+// text, end, end text, paid, excuse, automatic exit.
+QString writeSql() {
+    QStringList params, body;
+    for (int i = 0; i < kWritesPerBlock; ++i) {
+        params << QStringLiteral(
+                      "o%1 integer = ?, s%1 integer = ?, p%1 varchar(5) = ?, f%1 integer = ?, "
+                      "d%1 timestamp = ?, u%1 integer = ?, ut%1 varchar(5) = ?, b%1 integer = ?, "
+                      "bt%1 varchar(5) = ?, e%1 integer = ?, et%1 varchar(5) = ?, "
+                      "y%1 varchar(10) = ?, m%1 varchar(15) = ?, a%1 varchar(2) = ?")
+                      .arg(i);
+        body << QStringLiteral(
+                    "if (o%1 = 1) then begin "
+                    "delete from ozelizin where pkno=:p%1 and tarih=:d%1; "
+                    "insert into ozelizin(sira,pkno,ebalan,suredakika,suresaat,tarih,tip,mazeret) "
+                    "values(:s%1,:p%1,:f%1,:u%1,:ut%1,:d%1,:y%1,:m%1); end "
+                    "else if (o%1 = 2) then update ozelizin set bassaat=:bt%1,basdakika=:b%1 "
+                    "where pkno=:p%1 and sira=:s%1; "
+                    "else if (o%1 = 3) then update ozelizin set bitsaat=:et%1,bitdakika=:e%1 "
+                    "where pkno=:p%1 and sira=:s%1; "
+                    "else if (o%1 = 4) then insert into ozelizin(sira,pkno,ebalan,tarih,tip,"
+                    "mazeret,bassaat,basdakika,bitsaat,bitdakika,otocik) "
+                    "values(:s%1,:p%1,:f%1,:d%1,:y%1,:m%1,:bt%1,:b%1,:et%1,:e%1,:a%1);")
+                    .arg(i);
+    }
+    return QStringLiteral("execute block (%1) as begin %2 end")
+        .arg(params.join(QStringLiteral(", ")), body.join(QLatin1Char(' ')));
+}
+
+db::Params emptyWrite() {
+    db::Params slot;
+    slot << int(None);
+    for (int i = 0; i < kValuesPerWrite; ++i)
+        slot << QVariant();
+    return slot;
+}
+
+} // namespace
+
+db::Statement& LeaveStore::statement(std::optional<db::Statement>& slot, const QString& sql) {
+    if (!slot)
+        slot.emplace(tr->prepare(sql));
+    return *slot;
+}
+
+void LeaveStore::begin(db::Transaction& t) {
+    tr = &t;
+    for (std::optional<db::Statement>* s : {&readStatement, &writeStatement, &reserveStatement})
+        if (*s)
+            tr->adopt(**s);
+}
+
+void LeaveStore::finish() {
+    flush();
+    tr = nullptr;
+}
+
+void LeaveStore::discard() {
+    tr = nullptr;
+    windows.clear();
+    cachedRows = 0;
+    pending.clear();
+}
+
+void LeaveStore::read(const QString& pkno, const QDate& first, const QDate& last) {
+    flush();
+    if (cachedRows > kMostCachedRows) {
+        windows.clear();
+        cachedRows = 0;
+    }
+    const db::Rows rows =
+        statement(readStatement,
+                  QStringLiteral("select sira,tarih,basdakika,bitdakika,bassaat,bitsaat,suresaat "
+                                 "from ozelizin where pkno=? and tarih>=? and tarih<=?"))
+            .select({pkno, first, last});
+    Window& w = windows[pkno];
+    cachedRows -= qsizetype(w.rows.size());
+    w = Window{first, last, {}};
+    for (int i = 0; i < rows.size(); ++i) {
+        LeaveRow r;
+        r.sira = rows.value(i, 0).toInt();
+        r.day = rows.value(i, 1).toDate();
+        if (!rows.value(i, 4).isNull())
+            r.start = rows.value(i, 2).toInt();
+        if (!rows.value(i, 5).isNull())
+            r.end = rows.value(i, 3).toInt();
+        r.hasDuration = !rows.value(i, 6).isNull();
+        w.rows.push_back(r);
+    }
+    cachedRows += qsizetype(w.rows.size());
+}
+
+std::vector<LeaveRow> LeaveStore::hourlyAround(const QString& pkno, const QDate& d) {
+    const QDate first = d.addDays(-1), last = d.addDays(1);
+    const auto w = windows.constFind(pkno);
+    if (w == windows.constEnd() || first < w->first || w->last < last)
+        read(pkno, first, last.addDays(kDaysAhead));
+    std::vector<LeaveRow> out;
+    for (const LeaveRow& r : windows.constFind(pkno)->rows)
+        if (first <= r.day && r.day <= last && !r.hasDuration)
+            out.push_back(r);
+    return out;
+}
+
+LeaveStore::Window* LeaveStore::windowHolding(const QString& pkno, const QDate& d) {
+    const auto w = windows.find(pkno);
+    return w != windows.end() && w->first <= d && d <= w->last ? &*w : nullptr;
+}
+
+LeaveRow* LeaveStore::cachedRow(const QString& pkno, int sira) {
+    const auto w = windows.find(pkno);
+    if (w == windows.end())
+        return nullptr;
+    const auto r = std::find_if(w->rows.begin(), w->rows.end(),
+                                [&](const LeaveRow& row) { return row.sira == sira; });
+    return r == w->rows.end() ? nullptr : &*r;
+}
+
+// The run moved the sequence past the rows numbered without it when it started.
+int LeaveStore::nextRowNumber() {
+    if (nextNumber > lastReserved) {
+        lastReserved =
+            statement(reserveStatement,
+                      QStringLiteral("select gen_id(ozelizin_sira, %1) from rdb$database")
+                          .arg(kReservedNumbers))
+                .select()
+                .value(0, 0)
+                .toInt();
+        nextNumber = lastReserved - kReservedNumbers + 1;
+    }
+    return nextNumber++;
+}
+
+void LeaveStore::replaceDay(const QString& pkno, const QDate& d, int field, const QVariant& length,
+                            const QVariant& lengthText, const QVariant& paid,
+                            const QVariant& excuse) {
+    const int sira = nextRowNumber();
+    if (Window* w = windowHolding(pkno, d)) {
+        const qsizetype before = qsizetype(w->rows.size());
+        std::erase_if(w->rows, [&](const LeaveRow& r) { return r.day == d; });
+        LeaveRow r;
+        r.sira = sira;
+        r.day = d;
+        r.hasDuration = !lengthText.isNull();
+        w->rows.push_back(r);
+        cachedRows += qsizetype(w->rows.size()) - before;
+    }
+    queue({int(ReplaceDay), sira, pkno, field, d, length, lengthText, QVariant(), QVariant(),
+           QVariant(), QVariant(), paid, excuse, QVariant()});
+}
+
+void LeaveStore::setStart(const QString& pkno, int sira, int minute, const QString& text) {
+    if (LeaveRow* r = cachedRow(pkno, sira))
+        r->start = minute;
+    queue({int(SetStart), sira, pkno, QVariant(), QVariant(), QVariant(), QVariant(), minute, text,
+           QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+}
+
+void LeaveStore::setEnd(const QString& pkno, int sira, int minute, const QString& text) {
+    if (LeaveRow* r = cachedRow(pkno, sira))
+        r->end = minute;
+    queue({int(SetEnd), sira, pkno, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+           QVariant(), minute, text, QVariant(), QVariant(), QVariant()});
+}
+
+void LeaveStore::insert(const QString& pkno, int field, const QDate& d, const QVariant& paid,
+                        const QVariant& excuse, const QVariant& startText, const QVariant& start,
+                        const QVariant& endText, const QVariant& end, const QVariant& autoExit) {
+    const int sira = nextRowNumber();
+    if (Window* w = windowHolding(pkno, d)) {
+        LeaveRow r;
+        r.sira = sira;
+        r.day = d;
+        if (!startText.isNull())
+            r.start = start.toInt();
+        if (!endText.isNull())
+            r.end = end.toInt();
+        w->rows.push_back(r);
+        ++cachedRows;
+    }
+    queue({int(Insert), sira, pkno, field, d, QVariant(), QVariant(), start, startText, end,
+           endText, paid, excuse, autoExit});
+}
+
+void LeaveStore::queue(db::Params slot) {
+    pending.push_back(std::move(slot));
+    if (int(pending.size()) >= kWritesPerBlock)
+        flush();
+}
+
+void LeaveStore::flush() {
+    for (size_t start = 0; start < pending.size(); start += kWritesPerBlock) {
+        db::Params params;
+        for (size_t i = start; i < start + kWritesPerBlock; ++i)
+            params << (i < pending.size() ? pending[i] : emptyWrite());
+        statement(writeStatement, writeSql()).run(params);
+    }
+    pending.clear();
+}
+
+} // namespace terminals

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "db/TDmod.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+namespace terminals {
+
+struct LeaveRow {
+    int sira = 0;
+    QDate day;
+    std::optional<int> start;
+    std::optional<int> end;
+    bool hasDuration = false;
+};
+
+// The import's view of ozelizin during one run, kept like its pair rows (see PairStore): the
+// leaves of a person are read once for some days ahead, the writes go in blocks.
+class LeaveStore {
+public:
+    // Statements run in tr until finish() or discard(); rows and statements are kept.
+    void begin(db::Transaction& tr);
+    // Writes what is pending; the transaction may then commit.
+    void finish();
+    // The transaction rolls back: what is pending and every row known are forgotten.
+    void discard();
+
+    // The leaves without a duration dated between the day before d and the day after.
+    std::vector<LeaveRow> hourlyAround(const QString& pkno, const QDate& d);
+
+    // The day's leaves of the person give way to one whole-day leave.
+    void replaceDay(const QString& pkno, const QDate& d, int field, const QVariant& length,
+                    const QVariant& lengthText, const QVariant& paid, const QVariant& excuse);
+    void setStart(const QString& pkno, int sira, int minute, const QString& text);
+    void setEnd(const QString& pkno, int sira, int minute, const QString& text);
+    void insert(const QString& pkno, int field, const QDate& d, const QVariant& paid,
+                const QVariant& excuse, const QVariant& startText, const QVariant& start,
+                const QVariant& endText, const QVariant& end, const QVariant& autoExit);
+
+private:
+    struct Window {
+        QDate first;
+        QDate last;
+        std::vector<LeaveRow> rows;
+    };
+
+    void read(const QString& pkno, const QDate& first, const QDate& last);
+    Window* windowHolding(const QString& pkno, const QDate& d);
+    LeaveRow* cachedRow(const QString& pkno, int sira);
+    void queue(db::Params slot);
+    void flush();
+    int nextRowNumber();
+    db::Statement& statement(std::optional<db::Statement>& slot, const QString& sql);
+
+    db::Transaction* tr = nullptr;
+    std::optional<db::Statement> readStatement;
+    std::optional<db::Statement> writeStatement;
+    std::optional<db::Statement> reserveStatement;
+    QHash<QString, Window> windows;
+    qsizetype cachedRows = 0;
+    std::vector<db::Params> pending;
+    int nextNumber = 0;
+    int lastReserved = -1;
+};
+
+} // namespace terminals
