@@ -20,7 +20,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <optional>
 
