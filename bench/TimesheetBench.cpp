@@ -25,7 +25,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-
 #include <cstdio>
 #include <ctime>
 #include <optional>

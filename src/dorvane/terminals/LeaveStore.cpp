@@ -57,26 +57,19 @@ db::Params emptyWrite() {
 
 } // namespace
 
-db::Statement& LeaveStore::statement(std::optional<db::Statement>& slot, const QString& sql) {
-    if (!slot)
-        slot.emplace(tr->prepare(sql));
-    return *slot;
-}
+LeaveStore::LeaveStore() : rowNumbers(QStringLiteral("ozelizin_sira"), kReservedNumbers) {}
 
 void LeaveStore::begin(db::Transaction& t) {
-    tr = &t;
-    for (std::optional<db::Statement>* s : {&readStatement, &writeStatement, &reserveStatement})
-        if (*s)
-            tr->adopt(**s);
+    statements.begin(t);
 }
 
 void LeaveStore::finish() {
     flush();
-    tr = nullptr;
+    statements.end();
 }
 
 void LeaveStore::discard() {
-    tr = nullptr;
+    statements.end();
     windows.clear();
     cachedRows = 0;
     pending.clear();
@@ -89,9 +82,10 @@ void LeaveStore::read(const QString& pkno, const QDate& first, const QDate& last
         cachedRows = 0;
     }
     const db::Rows rows =
-        statement(readStatement,
-                  QStringLiteral("select sira,tarih,basdakika,bitdakika,bassaat,bitsaat,suresaat "
-                                 "from ozelizin where pkno=? and tarih>=? and tarih<=?"))
+        statements
+            .get(RunStatements::Read,
+                 QStringLiteral("select sira,tarih,basdakika,bitdakika,bassaat,bitsaat,suresaat "
+                                "from ozelizin where pkno=? and tarih>=? and tarih<=?"))
             .select({pkno, first, last});
     Window& w = windows[pkno];
     cachedRows -= qsizetype(w.rows.size());
@@ -136,25 +130,10 @@ LeaveRow* LeaveStore::cachedRow(const QString& pkno, int sira) {
     return r == w->rows.end() ? nullptr : &*r;
 }
 
-// The run moved the sequence past the rows numbered without it when it started.
-int LeaveStore::nextRowNumber() {
-    if (nextNumber > lastReserved) {
-        lastReserved =
-            statement(reserveStatement,
-                      QStringLiteral("select gen_id(ozelizin_sira, %1) from rdb$database")
-                          .arg(kReservedNumbers))
-                .select()
-                .value(0, 0)
-                .toInt();
-        nextNumber = lastReserved - kReservedNumbers + 1;
-    }
-    return nextNumber++;
-}
-
 void LeaveStore::replaceDay(const QString& pkno, const QDate& d, int field, const QVariant& length,
                             const QVariant& lengthText, const QVariant& paid,
                             const QVariant& excuse) {
-    const int sira = nextRowNumber();
+    const int sira = rowNumbers.next(statements);
     if (Window* w = windowHolding(pkno, d)) {
         const qsizetype before = qsizetype(w->rows.size());
         std::erase_if(w->rows, [&](const LeaveRow& r) { return r.day == d; });
@@ -186,7 +165,7 @@ void LeaveStore::setEnd(const QString& pkno, int sira, int minute, const QString
 void LeaveStore::insert(const QString& pkno, int field, const QDate& d, const QVariant& paid,
                         const QVariant& excuse, const QVariant& startText, const QVariant& start,
                         const QVariant& endText, const QVariant& end, const QVariant& autoExit) {
-    const int sira = nextRowNumber();
+    const int sira = rowNumbers.next(statements);
     if (Window* w = windowHolding(pkno, d)) {
         LeaveRow r;
         r.sira = sira;
@@ -209,11 +188,12 @@ void LeaveStore::queue(db::Params slot) {
 }
 
 void LeaveStore::flush() {
+    static const QString sql = writeSql();
     for (size_t start = 0; start < pending.size(); start += kWritesPerBlock) {
         db::Params params;
         for (size_t i = start; i < start + kWritesPerBlock; ++i)
             params << (i < pending.size() ? pending[i] : emptyWrite());
-        statement(writeStatement, writeSql()).run(params);
+        statements.get(RunStatements::Write, sql).run(params);
     }
     pending.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/TDmod.h"
+#include "terminals/RunStatements.h"
 
 #include <QDate>
 #include <QHash>
@@ -24,6 +25,8 @@ struct LeaveRow {
 // leaves of a person are read once for some days ahead, the writes go in blocks.
 class LeaveStore {
 public:
+    LeaveStore();
+
     // Statements run in tr until finish() or discard(); rows and statements are kept.
     void begin(db::Transaction& tr);
     // Writes what is pending; the transaction may then commit.
@@ -55,18 +58,12 @@ private:
     LeaveRow* cachedRow(const QString& pkno, int sira);
     void queue(db::Params slot);
     void flush();
-    int nextRowNumber();
-    db::Statement& statement(std::optional<db::Statement>& slot, const QString& sql);
 
-    db::Transaction* tr = nullptr;
-    std::optional<db::Statement> readStatement;
-    std::optional<db::Statement> writeStatement;
-    std::optional<db::Statement> reserveStatement;
+    RunStatements statements;
+    ReservedRowNumbers rowNumbers;
     QHash<QString, Window> windows;
     qsizetype cachedRows = 0;
     std::vector<db::Params> pending;
-    int nextNumber = 0;
-    int lastReserved = -1;
 };
 
 } // namespace terminals

@@ -75,26 +75,19 @@ bool within(const std::optional<QDate>& day, const QDate& first, const QDate& la
 
 } // namespace
 
-db::Statement& PairStore::statement(std::optional<db::Statement>& slot, const QString& sql) {
-    if (!slot)
-        slot.emplace(tr->prepare(sql));
-    return *slot;
-}
+PairStore::PairStore() : rowNumbers(QStringLiteral("gircik_sira"), kReservedNumbers) {}
 
 void PairStore::begin(db::Transaction& t) {
-    tr = &t;
-    for (std::optional<db::Statement>* s : {&readStatement, &writeStatement, &reserveStatement})
-        if (*s)
-            tr->adopt(**s);
+    statements.begin(t);
 }
 
 void PairStore::finish() {
     flush();
-    tr = nullptr;
+    statements.end();
 }
 
 void PairStore::discard() {
-    tr = nullptr;
+    statements.end();
     windows.clear();
     cachedRows = 0;
     pending.clear();
@@ -133,6 +126,7 @@ std::optional<PairStore::Span> PairStore::missing(const QString& pkno, const QDa
 }
 
 void PairStore::read(const std::vector<Span>& spans) {
+    static const QString sql = readSql();
     db::Params params;
     for (int i = 0; i < kPersonsPerRead; ++i) {
         if (i < int(spans.size())) {
@@ -150,7 +144,7 @@ void PairStore::read(const std::vector<Span>& spans) {
                    << QVariant();
         }
     }
-    const db::Rows rows = statement(readStatement, readSql()).select(params);
+    const db::Rows rows = statements.get(RunStatements::Read, sql).select(params);
     for (int i = 0; i < rows.size(); ++i) {
         PairRow r;
         r.sira = rows.value(i, 1).toInt();
@@ -183,23 +177,9 @@ std::vector<PairRow> PairStore::rowsAround(const QString& pkno, const QDate& d) 
     return out;
 }
 
-// The run moved the sequence past the rows numbered without it when it started.
-int PairStore::nextRowNumber() {
-    if (nextNumber > lastReserved) {
-        lastReserved = statement(reserveStatement,
-                                 QStringLiteral("select gen_id(gircik_sira, %1) from rdb$database")
-                                     .arg(kReservedNumbers))
-                           .select()
-                           .value(0, 0)
-                           .toInt();
-        nextNumber = lastReserved - kReservedNumbers + 1;
-    }
-    return nextNumber++;
-}
-
 int PairStore::insert(Op op, const QString& pkno, const QDate& d, int minute, const QString& text,
                       const QString& terminal) {
-    const int sira = nextRowNumber();
+    const int sira = rowNumbers.next(statements);
     pending.push_back(Write{op, sira, pkno, d, minute, text, terminal});
     const auto w = windows.find(pkno);
     if (w != windows.end() && w->first <= d && d <= w->last) {
@@ -276,6 +256,7 @@ void PairStore::setDepartment(int sira, const QString& pkno, int department) {
 }
 
 void PairStore::flush() {
+    static const QString sql = writeSql();
     for (size_t start = 0; start < pending.size(); start += kWritesPerBlock) {
         db::Params params;
         for (size_t i = start; i < start + kWritesPerBlock; ++i) {
@@ -290,7 +271,7 @@ void PairStore::flush() {
                        << QVariant();
             }
         }
-        statement(writeStatement, writeSql()).run(params);
+        statements.get(RunStatements::Write, sql).run(params);
     }
     pending.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/TDmod.h"
+#include "terminals/RunStatements.h"
 
 #include <QDate>
 #include <QHash>
@@ -38,6 +39,8 @@ struct PersonDays {
 // meanwhile (it then starts a row of its own).
 class PairStore {
 public:
+    PairStore();
+
     // Statements run in tr until finish() or discard(); the rows known and the prepared
     // statements are kept for the next transaction.
     void begin(db::Transaction& tr);
@@ -94,18 +97,12 @@ private:
     void update(Op op, int sira, const QString& pkno, const QDate& d, int minute,
                 const QString& text, const QString& terminal);
     PairRow* cachedRow(const QString& pkno, int sira);
-    int nextRowNumber();
-    db::Statement& statement(std::optional<db::Statement>& slot, const QString& sql);
 
-    db::Transaction* tr = nullptr;
-    std::optional<db::Statement> readStatement;
-    std::optional<db::Statement> writeStatement;
-    std::optional<db::Statement> reserveStatement;
+    RunStatements statements;
+    ReservedRowNumbers rowNumbers;
     QHash<QString, Window> windows;
     qsizetype cachedRows = 0;
     std::vector<Write> pending;
-    int nextNumber = 0;
-    int lastReserved = -1;
 };
 
 } // namespace terminals
