@@ -8,15 +8,25 @@ namespace terminals {
 
 namespace {
 
-// Writes in one block (a statement may name a table 256 times at most), row numbers taken at a
-// time, days read beyond a line's day, rows kept in memory at most.
+// Persons read in one round trip, writes in one block (a statement may name a table 256 times at
+// most), row numbers taken at a time, days read beyond a line's day, rows kept in memory at most.
+constexpr int kPersonsPerRead = 32;
 constexpr int kWritesPerBlock = 16;
-constexpr int kReservedNumbers = 64;
+constexpr int kReservedNumbers = 1024;
 constexpr int kDaysAhead = 14;
 constexpr qsizetype kMostCachedRows = 100000;
 constexpr int kValuesPerWrite = 13;
 
 enum Op { None, ReplaceDay, SetStart, SetEnd, Insert };
+
+QString readSql() {
+    QStringList parts;
+    for (int i = 0; i < kPersonsPerRead; ++i)
+        parts << QStringLiteral(
+            "select pkno,sira,tarih,basdakika,bitdakika,bassaat,bitsaat,suresaat "
+            "from ozelizin where pkno=? and tarih>=? and tarih<=?");
+    return parts.join(QStringLiteral(" union all "));
+}
 
 // Each slot: operation, row number, person, field, day, duration, duration text, start, start
 // text, end, end text, paid, excuse, automatic exit.
@@ -59,8 +69,8 @@ db::Params emptyWrite() {
 
 LeaveStore::LeaveStore() : rowNumbers(QStringLiteral("ozelizin_sira"), kReservedNumbers) {}
 
-void LeaveStore::begin(db::Transaction& t) {
-    statements.begin(t);
+void LeaveStore::begin(db::Transaction& t, BackgroundWrites& writes) {
+    statements.begin(t, writes);
 }
 
 void LeaveStore::finish() {
@@ -69,46 +79,72 @@ void LeaveStore::finish() {
 }
 
 void LeaveStore::discard() {
-    statements.end();
+    statements.abandon();
     windows.clear();
     cachedRows = 0;
     pending.clear();
 }
 
-void LeaveStore::read(const QString& pkno, const QDate& first, const QDate& last) {
+void LeaveStore::readAhead(const std::vector<PersonDays>& persons) {
+    std::vector<Span> spans;
+    for (const PersonDays& p : persons)
+        if (!covered(p.pkno, p.first.addDays(-1), p.last.addDays(1)))
+            spans.push_back(Span{p.pkno, p.first.addDays(-1), p.last.addDays(1 + kDaysAhead)});
+    read(spans);
+}
+
+bool LeaveStore::covered(const QString& pkno, const QDate& first, const QDate& last) const {
+    const auto w = windows.constFind(pkno);
+    return w != windows.constEnd() && w->first <= first && last <= w->last;
+}
+
+void LeaveStore::read(const std::vector<Span>& spans) {
+    if (spans.empty())
+        return;
     flush();
     if (cachedRows > kMostCachedRows) {
         windows.clear();
         cachedRows = 0;
     }
-    const db::Rows rows =
-        statements
-            .get(RunStatements::Read,
-                 QStringLiteral("select sira,tarih,basdakika,bitdakika,bassaat,bitsaat,suresaat "
-                                "from ozelizin where pkno=? and tarih>=? and tarih<=?"))
-            .select({pkno, first, last});
-    Window& w = windows[pkno];
-    cachedRows -= qsizetype(w.rows.size());
-    w = Window{first, last, {}};
+    for (size_t start = 0; start < spans.size(); start += kPersonsPerRead)
+        readRound(
+            std::vector<Span>(spans.begin() + start,
+                              spans.begin() + std::min(spans.size(), start + kPersonsPerRead)));
+}
+
+void LeaveStore::readRound(const std::vector<Span>& spans) {
+    static const QString sql = readSql();
+    db::Params params;
+    for (int i = 0; i < kPersonsPerRead; ++i) {
+        if (i < int(spans.size())) {
+            const Span& s = spans[i];
+            params << s.pkno << s.from << s.to;
+            Window& w = windows[s.pkno];
+            cachedRows -= qsizetype(w.rows.size());
+            w = Window{s.from, s.to, {}};
+        } else {
+            params << QVariant() << QVariant() << QVariant();
+        }
+    }
+    const db::Rows rows = statements.select(RunStatements::Read, sql, params);
     for (int i = 0; i < rows.size(); ++i) {
         LeaveRow r;
-        r.sira = rows.value(i, 0).toInt();
-        r.day = rows.value(i, 1).toDate();
-        if (!rows.value(i, 4).isNull())
-            r.start = rows.value(i, 2).toInt();
+        r.sira = rows.value(i, 1).toInt();
+        r.day = rows.value(i, 2).toDate();
         if (!rows.value(i, 5).isNull())
-            r.end = rows.value(i, 3).toInt();
-        r.hasDuration = !rows.value(i, 6).isNull();
-        w.rows.push_back(r);
+            r.start = rows.value(i, 3).toInt();
+        if (!rows.value(i, 6).isNull())
+            r.end = rows.value(i, 4).toInt();
+        r.hasDuration = !rows.value(i, 7).isNull();
+        windows[rows.value(i, 0).toString()].rows.push_back(r);
     }
-    cachedRows += qsizetype(w.rows.size());
+    cachedRows += rows.size();
 }
 
 std::vector<LeaveRow> LeaveStore::hourlyAround(const QString& pkno, const QDate& d) {
     const QDate first = d.addDays(-1), last = d.addDays(1);
-    const auto w = windows.constFind(pkno);
-    if (w == windows.constEnd() || first < w->first || w->last < last)
-        read(pkno, first, last.addDays(kDaysAhead));
+    if (!covered(pkno, first, last))
+        read({Span{pkno, first, last.addDays(kDaysAhead)}});
     std::vector<LeaveRow> out;
     for (const LeaveRow& r : windows.constFind(pkno)->rows)
         if (first <= r.day && r.day <= last && !r.hasDuration)
@@ -193,7 +229,7 @@ void LeaveStore::flush() {
         db::Params params;
         for (size_t i = start; i < start + kWritesPerBlock; ++i)
             params << (i < pending.size() ? pending[i] : emptyWrite());
-        statements.get(RunStatements::Write, sql).run(params);
+        statements.post(RunStatements::Write, sql, std::move(params));
     }
     pending.clear();
 }

@@ -27,13 +27,16 @@ class LeaveStore {
 public:
     LeaveStore();
 
-    // Statements run in tr until finish() or discard(); rows and statements are kept.
-    void begin(db::Transaction& tr);
+    // Statements run in tr until finish() or discard(), the writes through writes; rows and
+    // statements are kept.
+    void begin(db::Transaction& tr, BackgroundWrites& writes);
     // Writes what is pending; the transaction may then commit.
     void finish();
     // The transaction rolls back: what is pending and every row known are forgotten.
     void discard();
 
+    // Reads the leaves of these persons around their days (writing what is pending first).
+    void readAhead(const std::vector<PersonDays>& persons);
     // The leaves without a duration dated between the day before d and the day after.
     std::vector<LeaveRow> hourlyAround(const QString& pkno, const QDate& d);
 
@@ -53,7 +56,16 @@ private:
         std::vector<LeaveRow> rows;
     };
 
-    void read(const QString& pkno, const QDate& first, const QDate& last);
+    // Days of one person to read; they replace the known ones.
+    struct Span {
+        QString pkno;
+        QDate from;
+        QDate to;
+    };
+
+    bool covered(const QString& pkno, const QDate& first, const QDate& last) const;
+    void read(const std::vector<Span>& spans);
+    void readRound(const std::vector<Span>& spans);
     Window* windowHolding(const QString& pkno, const QDate& d);
     LeaveRow* cachedRow(const QString& pkno, int sira);
     void queue(db::Params slot);

@@ -11,8 +11,8 @@ namespace {
 // Persons read in one round trip, rows written in one block (a statement may name a table 256
 // times at most), row numbers taken at a time.
 constexpr int kPersonsPerRead = 32;
-constexpr int kWritesPerBlock = 16;
-constexpr int kReservedNumbers = 256;
+constexpr int kWritesPerBlock = 24;
+constexpr int kReservedNumbers = 4096;
 // Days read beyond the last day of a person's coming lines.
 constexpr int kDaysAhead = 7;
 // Rows kept in memory at most; beyond, the store forgets them and reads again.
@@ -77,8 +77,8 @@ bool within(const std::optional<QDate>& day, const QDate& first, const QDate& la
 
 PairStore::PairStore() : rowNumbers(QStringLiteral("gircik_sira"), kReservedNumbers) {}
 
-void PairStore::begin(db::Transaction& t) {
-    statements.begin(t);
+void PairStore::begin(db::Transaction& t, BackgroundWrites& writes) {
+    statements.begin(t, writes);
 }
 
 void PairStore::finish() {
@@ -87,7 +87,7 @@ void PairStore::finish() {
 }
 
 void PairStore::discard() {
-    statements.end();
+    statements.abandon();
     windows.clear();
     cachedRows = 0;
     pending.clear();
@@ -144,7 +144,7 @@ void PairStore::read(const std::vector<Span>& spans) {
                    << QVariant();
         }
     }
-    const db::Rows rows = statements.get(RunStatements::Read, sql).select(params);
+    const db::Rows rows = statements.select(RunStatements::Read, sql, params);
     for (int i = 0; i < rows.size(); ++i) {
         PairRow r;
         r.sira = rows.value(i, 1).toInt();
@@ -271,7 +271,7 @@ void PairStore::flush() {
                        << QVariant();
             }
         }
-        statements.get(RunStatements::Write, sql).run(params);
+        statements.post(RunStatements::Write, sql, std::move(params));
     }
     pending.clear();
 }

@@ -22,13 +22,6 @@ struct PairRow {
     QString exitText;
 };
 
-// The days of the coming lines of one person.
-struct PersonDays {
-    QString pkno;
-    QDate first;
-    QDate last;
-};
-
 // The import's view of gircik during one run. The rows of the persons of the coming lines are
 // read ahead, many persons per round trip and some days beyond their lines, and kept up to date
 // by the store's own writes, which go to the database in blocks of many rows. Every round trip
@@ -41,9 +34,9 @@ class PairStore {
 public:
     PairStore();
 
-    // Statements run in tr until finish() or discard(); the rows known and the prepared
-    // statements are kept for the next transaction.
-    void begin(db::Transaction& tr);
+    // Statements run in tr until finish() or discard(), the writes through writes; the rows known
+    // and the prepared statements are kept for the next transaction.
+    void begin(db::Transaction& tr, BackgroundWrites& writes);
     // Writes what is pending; the transaction may then commit.
     void finish();
     // The transaction rolls back: what is pending and every row known are forgotten.

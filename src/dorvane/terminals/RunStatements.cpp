@@ -2,17 +2,41 @@
 
 namespace terminals {
 
-void RunStatements::begin(db::Transaction& t) {
+void RunStatements::begin(db::Transaction& t, BackgroundWrites& w) {
     tr = &t;
+    writes = &w;
     for (std::optional<db::Statement>& s : prepared)
         if (s)
             tr->adopt(*s);
 }
 
+void RunStatements::end() {
+    if (writes)
+        writes->wait();
+    tr = nullptr;
+}
+
+void RunStatements::abandon() {
+    if (writes)
+        writes->drop();
+    tr = nullptr;
+}
+
+db::Rows RunStatements::select(Slot slot, const QString& sql, const db::Params& params) {
+    writes->wait();
+    return get(slot, sql).select(params);
+}
+
+void RunStatements::post(Slot slot, const QString& sql, db::Params params) {
+    writes->post(get(slot, sql), std::move(params));
+}
+
 db::Statement& RunStatements::get(Slot slot, const QString& sql) {
     std::optional<db::Statement>& s = prepared[size_t(slot)];
-    if (!s)
+    if (!s) {
+        writes->wait();
         s.emplace(tr->prepare(sql));
+    }
     return *s;
 }
 
@@ -22,7 +46,7 @@ ReservedRowNumbers::ReservedRowNumbers(const QString& sequence, int step)
 
 int ReservedRowNumbers::next(RunStatements& statements) {
     if (nextNumber > lastReserved) {
-        lastReserved = statements.get(RunStatements::Reserve, sql).select().value(0, 0).toInt();
+        lastReserved = statements.select(RunStatements::Reserve, sql).value(0, 0).toInt();
         nextNumber = lastReserved - step + 1;
     }
     return nextNumber++;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "db/TDmod.h"
+#include "terminals/BackgroundWrites.h"
 
+#include <QDate>
 #include <QString>
 
 #include <array>
@@ -9,20 +11,36 @@
 
 namespace terminals {
 
+// The days of the coming lines of one person.
+struct PersonDays {
+    QString pkno;
+    QDate first;
+    QDate last;
+};
+
 // The statements of a store the import keeps for a run: each prepared once and run in one batch
-// transaction after another.
+// transaction after another. Writes go through the run's background writes; everything else
+// waits until they are done.
 class RunStatements {
 public:
     enum Slot { Read, Write, Reserve, SlotCount };
 
-    // Statements run in tr until end(); those prepared before are handed over to it.
-    void begin(db::Transaction& tr);
-    void end() { tr = nullptr; }
-    // The statement of the slot, prepared from sql the first time.
-    db::Statement& get(Slot slot, const QString& sql);
+    // Statements run in tr until end() or abandon(); those prepared before are handed over to it.
+    void begin(db::Transaction& tr, BackgroundWrites& writes);
+    // Every write is done; the transaction may commit.
+    void end();
+    // The transaction rolls back: writes not yet done are forgotten.
+    void abandon();
+
+    // The statement of the slot, prepared from sql the first time, runs now or in the background.
+    db::Rows select(Slot slot, const QString& sql, const db::Params& params = {});
+    void post(Slot slot, const QString& sql, db::Params params);
 
 private:
+    db::Statement& get(Slot slot, const QString& sql);
+
     db::Transaction* tr = nullptr;
+    BackgroundWrites* writes = nullptr;
     std::array<std::optional<db::Statement>, SlotCount> prepared;
 };
 

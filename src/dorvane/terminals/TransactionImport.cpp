@@ -166,7 +166,7 @@ private:
     void restoreSideRecords();
     Line parsed(const QString& text) const;
     std::vector<Line> nextLines(qint64 limit, bool toLimit);
-    void readPairsAhead(const std::vector<Line>& lines);
+    void readAhead(const std::vector<Line>& lines);
     void handle(const Line& l);
     void reject(const Line& l, const char* why, const QString& value);
     void accept(const Line& l);
@@ -196,6 +196,8 @@ private:
     std::optional<db::Transaction> tr;
     PairStore pairs;
     LeaveStore leaves;
+    // Last, so that its thread has ended before the stores' statements and the transaction go.
+    BackgroundWrites writes;
     int inBatch = 0;
     qint64 total = 0;
     int runLock = -1;
@@ -381,8 +383,8 @@ void Run::loadLookups() {
 
 void Run::openBatch() {
     tr.emplace(dm.begin());
-    pairs.begin(*tr);
-    leaves.begin(*tr);
+    pairs.begin(*tr, writes);
+    leaves.begin(*tr, writes);
     inBatch = 0;
 }
 
@@ -428,7 +430,7 @@ bool Run::importLines(qint64 limit, bool toLimit) {
         const std::vector<Line> lines = nextLines(limit, toLimit);
         if (lines.empty())
             return true;
-        readPairsAhead(lines);
+        readAhead(lines);
         for (const Line& l : lines) {
             if (observer.stopRequested && observer.stopRequested())
                 return false;
@@ -451,7 +453,7 @@ std::vector<Line> Run::nextLines(qint64 limit, bool toLimit) {
     return lines;
 }
 
-void Run::readPairsAhead(const std::vector<Line>& lines) {
+void Run::readAhead(const std::vector<Line>& lines) {
     QHash<QString, PersonDays> days;
     for (const Line& l : lines) {
         if (l.minute < 0 || !l.day.isValid())
@@ -468,7 +470,9 @@ void Run::readPairsAhead(const std::vector<Line>& lines) {
             d->last = std::max(d->last, l.day);
         }
     }
-    pairs.readAhead(std::vector<PersonDays>(days.cbegin(), days.cend()));
+    const std::vector<PersonDays> persons(days.cbegin(), days.cend());
+    pairs.readAhead(persons);
+    leaves.readAhead(persons);
 }
 
 // Imports the transaction file itself, with the lines appended while the run goes on, and cuts

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "db/TDmod.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace terminals {
+
+// The import's writes run on a thread of their own, in the order they were given, while the
+// lines that follow are worked out: the database's work on one block overlaps the import's work
+// on the next lines instead of following it. Whoever uses the connection otherwise (a read, a
+// commit) waits first until every write given is done, since a connection runs one call at a
+// time and a read must see the writes before it.
+class BackgroundWrites {
+public:
+    BackgroundWrites();
+    ~BackgroundWrites();
+    BackgroundWrites(const BackgroundWrites&) = delete;
+    BackgroundWrites& operator=(const BackgroundWrites&) = delete;
+
+    // Runs statement.run(params) on the writing thread; waits while many writes are waiting.
+    // Throws the error of an earlier write (the transaction must then roll back).
+    void post(db::Statement& statement, db::Params params);
+    // Returns once every write given is done; throws the first error of one.
+    void wait();
+    // The transaction rolls back: writes not yet started are forgotten, and so is an error.
+    void drop();
+
+private:
+    struct Job {
+        db::Statement* statement = nullptr;
+        db::Params params;
+    };
+
+    void work();
+    void throwError(std::unique_lock<std::mutex>& lock);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Job> jobs;
+    bool running = false; // a job taken from the queue is running
+    bool stopping = false;
+    std::exception_ptr error;
+    std::thread thread;
+};
+
+} // namespace terminals
