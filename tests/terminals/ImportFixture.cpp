@@ -1,6 +1,7 @@
 #include "ImportFixture.h"
 
 #include "common/Conversion.h"
+#include "common/Win1254.h"
 #include "terminals/SpecialCards.h"
 
 #include <QDir>
@@ -75,7 +76,7 @@ QString ImportFixture::writeFile(const QStringList& lines, const QString& name) 
     QFile f(file);
     f.open(QIODevice::WriteOnly | QIODevice::Truncate);
     for (const QString& l : lines)
-        f.write(l.toLatin1() + "\r\n");
+        f.write(ToWin1254(l) + "\r\n"); // the code page of the terminals' files
     return file;
 }
 

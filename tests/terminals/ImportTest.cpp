@@ -61,8 +61,10 @@ ImportCounters counters(int transferred, int undefined = 0, int dateTime = 0, in
     return {transferred, undefined, dateTime, repeated, terminal, special};
 }
 
-void check(ImportTest& t, const Case& c) {
-    const ImportResult r = t.import(c.lines, c.keyMode);
+// The case's lines, or the file given (written from them).
+void check(ImportTest& t, const Case& c, const QString& file = {}) {
+    const ImportResult r =
+        file.isEmpty() ? t.import(c.lines, c.keyMode) : t.importFile(file, c.keyMode);
     EXPECT_EQ(r.outcome, ImportOutcome::Completed) << c.name;
     EXPECT_EQ(r.counters, c.expected.counters) << c.name;
     EXPECT_EQ(reasons(r), c.expected.rejected) << c.name;
@@ -99,26 +101,35 @@ TEST_F(ImportTest, LinesAreCheckedInOrderAndEachRejectionIsCounted) {
 // Dates outside the years the terminals can deliver, and a terminal code with a byte that
 // Windows-1254 leaves undefined, are rejected line by line; the run goes on.
 TEST_F(ImportTest, LinesNoTerminalCanHaveWrittenAreRejected) {
-    const QString undefined = QStringLiteral("T") + QChar(0x81);
-    check(*this,
-          {"years and undefined bytes",
-           true,
-           {
-               Line("00001", "01.03.0001", "08:00"),
-               Line("00001", "01.03.0099", "08:00"),
-               Line("00001", "01.03.1950", "08:00"),
-               Line("00001", "01.03.2100", "08:00"),
-               Line("00001", "01.03.9999", "08:00"),
-               Line("00002", "01.03.1951", "08:00", "1", undefined),
-               Line("00002", "01.03.1951", "08:00"),
-               Line("00001", "01.03.2099", "08:00"),
-           },
-           {counters(2, 0, 5, 0, 1),
-            {"Geçersiz Tarih|01.03.0001", "Geçersiz Tarih|01.03.0099", "Geçersiz Tarih|01.03.1950",
-             "Geçersiz Tarih|01.03.2100", "Geçersiz Tarih|01.03.9999",
-             QStringLiteral("Geçersiz Terminal|T") + QChar(QChar::ReplacementCharacter)},
-            {"00002 01.03 08:00 480 - - - T1 -", "00001 01.03 08:00 480 - - - T1 -"},
-            {}}});
+    // Stands for a byte the code page leaves undefined, which no text is written as.
+    const QString undefined = QStringLiteral("T~");
+    const Case c{
+        "years and undefined bytes",
+        true,
+        {
+            Line("00001", "01.03.0001", "08:00"),
+            Line("00001", "01.03.0099", "08:00"),
+            Line("00001", "01.03.1950", "08:00"),
+            Line("00001", "01.03.2100", "08:00"),
+            Line("00001", "01.03.9999", "08:00"),
+            Line("00002", "01.03.1951", "08:00", "1", undefined),
+            Line("00002", "01.03.1951", "08:00"),
+            Line("00001", "01.03.2099", "08:00"),
+        },
+        {counters(2, 0, 5, 0, 1),
+         {"Geçersiz Tarih|01.03.0001", "Geçersiz Tarih|01.03.0099", "Geçersiz Tarih|01.03.1950",
+          "Geçersiz Tarih|01.03.2100", "Geçersiz Tarih|01.03.9999",
+          QStringLiteral("Geçersiz Terminal|T") + QChar(QChar::ReplacementCharacter)},
+         {"00002 01.03 08:00 480 - - - T1 -", "00001 01.03 08:00 480 - - - T1 -"},
+         {}}};
+    const QString file = writeFile(c.lines);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const QByteArray bytes = f.readAll().replace("T~", "T\x81");
+    f.seek(0);
+    f.write(bytes);
+    f.close();
+    check(*this, c, file);
 }
 
 TEST_F(ImportTest, KeyModePairs) {
@@ -151,6 +162,22 @@ TEST_F(ImportTest, KeyModePairs) {
         dm().exec("delete from gircik");
         check(*this, c);
     }
+}
+
+// The pair writes travel to the database as text: letters of the code page, a person number of
+// full length and an exit that completes a row must arrive as they stand.
+TEST_F(ImportTest, PersonAndTerminalCodesKeepTheLettersOfTheCodePage) {
+    addPerson("ŞĞİ9Ç", 2);
+    const Case c{
+        "",
+        true,
+        {Line("ŞĞİ9Ç", D, "08:00", "1", "ÖÜı7"), Line("ŞĞİ9Ç", D, "17:00", "2", "ç"),
+         Line("ŞĞİ9Ç", D, "18:00", "2", "")},
+        {counters(3),
+         {},
+         {"ŞĞİ9Ç 01.03 08:00 480 01.03 17:00 1020 ÖÜı7 -", "ŞĞİ9Ç - - - 01.03 18:00 1080  -"},
+         {}}};
+    check(*this, c);
 }
 
 // The import keeps the rows of its persons in memory between batches. A row another program

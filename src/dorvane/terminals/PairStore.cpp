@@ -11,7 +11,7 @@ namespace {
 // Persons read in one round trip, rows written in one block (a statement may name a table 256
 // times at most), row numbers taken at a time.
 constexpr int kPersonsPerRead = 32;
-constexpr int kWritesPerBlock = 24;
+constexpr int kWritesPerBlock = 160;
 constexpr int kReservedNumbers = 4096;
 // Days read beyond the last day of a person's coming lines.
 constexpr int kDaysAhead = 7;
@@ -27,40 +27,62 @@ QString readSql() {
     return parts.join(QStringLiteral(" union all "));
 }
 
-// One block of writes: each slot is an operation code and its values; code 0 does nothing.
+// One block of writes, given as one text: a statement with a slot of parameters per write may
+// name a table 256 times at most, which kept blocks small. Each write is its operation code (one
+// digit), row number (10 places), number (11 places) and day (10 places, blank for none), then
+// its person, clock text and terminal, each its length in two digits and its characters, or
+// "-1" for none (none of them is longer than 10).
 // A side is only given to a row whose side is still empty: when another program completed or
 // deleted the row meanwhile, the line starts a row of its own instead of being lost.
 QString writeSql() {
-    QStringList params, body;
-    for (int i = 0; i < kWritesPerBlock; ++i) {
-        params << QStringLiteral("o%1 integer = ?, s%1 integer = ?, p%1 varchar(5) = ?, "
-                                 "d%1 timestamp = ?, n%1 integer = ?, t%1 varchar(5) = ?, "
-                                 "k%1 varchar(10) = ?")
-                      .arg(i);
-        body
-            << QStringLiteral(
-                   "if (o%1 = 1) then insert into gircik(sira,pkno,gtarih,gdakika,gsaat,mkod) "
-                   "values(:s%1,:p%1,:d%1,:n%1,:t%1,:k%1); "
-                   "else if (o%1 = 2) then insert into gircik(sira,pkno,ctarih,cdakika,csaat,mkod) "
-                   "values(:s%1,:p%1,:d%1,:n%1,:t%1,:k%1); "
-                   "else if (o%1 = 3) then begin "
-                   "update gircik set gtarih=:d%1,gdakika=:n%1,gsaat=:t%1 "
-                   "where sira=:s%1 and pkno=:p%1 and gtarih is null; "
-                   "if (row_count = 0) then "
-                   "insert into gircik(sira,pkno,gtarih,gdakika,gsaat,mkod) "
-                   "values(gen_id(gircik_sira, 1),:p%1,:d%1,:n%1,:t%1,:k%1); end "
-                   "else if (o%1 = 4) then begin "
-                   "update gircik set ctarih=:d%1,cdakika=:n%1,csaat=:t%1 "
-                   "where sira=:s%1 and pkno=:p%1 and ctarih is null; "
-                   "if (row_count = 0) then "
-                   "insert into gircik(sira,pkno,ctarih,cdakika,csaat,mkod) "
-                   "values(gen_id(gircik_sira, 1),:p%1,:d%1,:n%1,:t%1,:k%1); end "
-                   "else if (o%1 = 5) then update gircik set bolum=:n%1 "
-                   "where sira=:s%1 and pkno=:p%1;")
-                   .arg(i);
-    }
-    return QStringLiteral("execute block (%1) as begin %2 end")
-        .arg(params.join(QStringLiteral(", ")), body.join(QLatin1Char(' ')));
+    auto take = [](const char* variable) {
+        return QStringLiteral("l = substring(w from i for 2); "
+                              "if (l < 0) then %1 = null; "
+                              "else %1 = substring(w from i + 2 for l); "
+                              "i = i + 2 + maxvalue(l, 0); ")
+            .arg(QLatin1String(variable));
+    };
+    return QStringLiteral(
+               "execute block (w varchar(12000) character set win1254 = ?) as "
+               "declare i integer = 1; declare l integer; declare o integer; "
+               "declare s integer; declare p varchar(5); declare d timestamp; "
+               "declare n integer; declare t varchar(5); declare k varchar(10); "
+               "begin while (i < char_length(w)) do begin "
+               "o = substring(w from i for 1); s = substring(w from i + 1 for 10); "
+               "n = substring(w from i + 11 for 11); "
+               "d = nullif(substring(w from i + 22 for 10), ''); i = i + 32; "
+               "%1%2%3"
+               "if (o = 1) then insert into gircik(sira,pkno,gtarih,gdakika,gsaat,mkod) "
+               "values(:s,:p,:d,:n,:t,:k); "
+               "else if (o = 2) then insert into gircik(sira,pkno,ctarih,cdakika,csaat,mkod) "
+               "values(:s,:p,:d,:n,:t,:k); "
+               "else if (o = 3) then begin "
+               "update gircik set gtarih=:d,gdakika=:n,gsaat=:t "
+               "where sira=:s and pkno=:p and gtarih is null; "
+               "if (row_count = 0) then "
+               "insert into gircik(sira,pkno,gtarih,gdakika,gsaat,mkod) "
+               "values(gen_id(gircik_sira, 1),:p,:d,:n,:t,:k); end "
+               "else if (o = 4) then begin "
+               "update gircik set ctarih=:d,cdakika=:n,csaat=:t "
+               "where sira=:s and pkno=:p and ctarih is null; "
+               "if (row_count = 0) then "
+               "insert into gircik(sira,pkno,ctarih,cdakika,csaat,mkod) "
+               "values(gen_id(gircik_sira, 1),:p,:d,:n,:t,:k); end "
+               "else if (o = 5) then update gircik set bolum=:n "
+               "where sira=:s and pkno=:p; "
+               "end end")
+        .arg(take("p"), take("t"), take("k"));
+}
+
+void appendNumber(QString& out, int value, int places) {
+    out += QString::number(value).rightJustified(places);
+}
+
+void appendText(QString& out, const QString& value) {
+    if (value.size() < 10)
+        out += QLatin1Char('0');
+    out += QString::number(value.size());
+    out += value;
 }
 
 std::optional<QDate> dayOf(const QVariant& v) {
@@ -257,22 +279,22 @@ void PairStore::setDepartment(int sira, const QString& pkno, int department) {
 
 void PairStore::flush() {
     static const QString sql = writeSql();
-    for (size_t start = 0; start < pending.size(); start += kWritesPerBlock) {
-        db::Params params;
-        for (size_t i = start; i < start + kWritesPerBlock; ++i) {
-            if (i < pending.size()) {
-                const Write& w = pending[i];
-                params << int(w.op) << w.sira << w.pkno
-                       << (w.day.isValid() ? QVariant(w.day) : QVariant()) << w.number
-                       << (w.op == Op::SetDepartment ? QVariant() : QVariant(w.text))
-                       << QVariant(w.terminal);
-            } else {
-                params << 0 << QVariant() << QVariant() << QVariant() << QVariant() << QVariant()
-                       << QVariant();
-            }
-        }
-        statements.post(RunStatements::Write, sql, std::move(params));
+    if (pending.empty())
+        return;
+    QString block;
+    for (const Write& w : pending) {
+        block += QChar(u'0' + int(w.op));
+        appendNumber(block, w.sira, 10);
+        appendNumber(block, w.number, 11);
+        block += w.day.isValid() ? w.day.toString(Qt::ISODate) : QString(10, QLatin1Char(' '));
+        appendText(block, w.pkno);
+        if (w.op == Op::SetDepartment)
+            block += QLatin1String("-1");
+        else
+            appendText(block, w.text);
+        appendText(block, w.terminal);
     }
+    statements.post(RunStatements::Write, sql, {block});
     pending.clear();
 }
 
