@@ -114,6 +114,45 @@ TEST(CrashTest, AStoppedRunResumedGivesTheRowsOfOneRun) {
     }
 }
 
+// The writes go to the database while the next lines are worked out. One the database refuses
+// ends the run with its error and takes its batch back; once the cause is gone, the next run
+// finishes the file with exactly the rows of one uninterrupted run.
+TEST(CrashTest, AWriteTheDatabaseRefusesEndsTheRunAndTheNextRunFinishesIt) {
+    const QStringList lines = GeneratedLines(60, 1500);
+    const Imported clean = cleanImport(lines, 60, true);
+    ImportFixture f;
+    AddGeneratedData(f, 60);
+    {
+        db::Transaction t = f.dm().begin();
+        t.execDdl("create sequence test_pair_inserts");
+        t.execDdl("create exception test_refused 'refused by the test'");
+        t.commit();
+    }
+    {
+        db::Transaction t = f.dm().begin();
+        t.execDdl("create trigger test_refuse for gircik before insert as begin "
+                  "if (gen_id(test_pair_inserts, 1) = 400) then exception test_refused; end");
+        t.commit();
+    }
+    const ImportOptions o = optionsFor(f, f.writeFile(lines), true, 50);
+    try {
+        TransactionImport(f.dm()).run(o);
+        ADD_FAILURE() << "the refused write did not end the run";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.text.contains("refused by the test")) << e.what();
+    }
+    const int kept = f.dm().scalar("select count(*) from gircik").toInt();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 400);
+    {
+        db::Transaction t = f.dm().begin();
+        t.execDdl("drop trigger test_refuse");
+        t.commit();
+    }
+    EXPECT_EQ(TransactionImport(f.dm()).run(o).outcome, ImportOutcome::Completed);
+    expectSameRows(f, clean, "after the refused write");
+}
+
 // The import keeps the rows of the file's persons in memory and writes them in blocks; the
 // rows it leaves are those of lines taken one by one, whatever the batch size, also when rows
 // of an earlier import lie around the new lines.
