@@ -11,8 +11,13 @@ namespace {
 // Persons read in one round trip, rows written in one block (a statement may name a table 256
 // times at most), row numbers taken at a time.
 constexpr int kPersonsPerRead = 32;
-constexpr int kWritesPerBlock = 160;
+constexpr int kWritesPerBlock = 128;
 constexpr int kReservedNumbers = 4096;
+// A block's text: at most 8,191 characters (32,765 bytes of UTF-8 on the connection); one write
+// takes at most 32 places and three texts of 5, 5 and 10 characters with their lengths.
+constexpr int kLongestBlock = 8191;
+constexpr int kLongestWrite = 32 + 7 + 7 + 12;
+static_assert(kWritesPerBlock * kLongestWrite <= kLongestBlock);
 // Days read beyond the last day of a person's coming lines.
 constexpr int kDaysAhead = 7;
 // Rows kept in memory at most; beyond, the store forgets them and reads again.
@@ -43,7 +48,7 @@ QString writeSql() {
             .arg(QLatin1String(variable));
     };
     return QStringLiteral(
-               "execute block (w varchar(12000) character set win1254 = ?) as "
+               "execute block (w varchar(%1) character set win1254 = ?) as "
                "declare i integer = 1; declare l integer; declare o integer; "
                "declare s integer; declare p varchar(5); declare d timestamp; "
                "declare n integer; declare t varchar(5); declare k varchar(10); "
@@ -51,7 +56,7 @@ QString writeSql() {
                "o = substring(w from i for 1); s = substring(w from i + 1 for 10); "
                "n = substring(w from i + 11 for 11); "
                "d = nullif(substring(w from i + 22 for 10), ''); i = i + 32; "
-               "%1%2%3"
+               "%2%3%4"
                "if (o = 1) then insert into gircik(sira,pkno,gtarih,gdakika,gsaat,mkod) "
                "values(:s,:p,:d,:n,:t,:k); "
                "else if (o = 2) then insert into gircik(sira,pkno,ctarih,cdakika,csaat,mkod) "
@@ -71,6 +76,7 @@ QString writeSql() {
                "else if (o = 5) then update gircik set bolum=:n "
                "where sira=:s and pkno=:p; "
                "end end")
+        .arg(kLongestBlock)
         .arg(take("p"), take("t"), take("k"));
 }
 

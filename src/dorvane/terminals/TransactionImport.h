@@ -81,7 +81,9 @@ struct ImportOptions {
     bool keyMode = false;
     ImportPreparation preparation;
     QString settingsFile; // where LoadedDate is written; empty: the program's settings
-    int batchLines = 2000;
+    // Lines per committed batch: with forced writes a commit writes every page the batch changed,
+    // and with many persons the lines of a batch change pages all over the pair table's indexes.
+    int batchLines = 10000;
 };
 
 struct ImportObserver {
