@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,19 @@ TEST_F(TaktarfTest, ImportsTheFileAndShowsCountersRejectedLinesAndTheLogLine) {
     window.setFileName(fixture.writeFile({Line("00001", "02.03.2026", "08:00"),
                                           Line("00009", "02.03.2026", "08:01"),
                                           Line("00001", "02.03.2026", "08:02")}));
+    // During the run only the stop button reaches the run; nothing else uses the connection.
+    bool seenRunning = false;
+    QTimer::singleShot(0, &window, [&] {
+        seenRunning = true;
+        EXPECT_TRUE(child<QPushButton>(window, "durdurButton")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(window, "aktarButton")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(window, "ayarlarButton")->isEnabled());
+        EXPECT_FALSE(child<QComboBox>(window, "saatTipi")->isEnabled());
+    });
     window.runImport();
+    EXPECT_TRUE(seenRunning);
+    EXPECT_TRUE(child<QPushButton>(window, "ayarlarButton")->isEnabled());
+    EXPECT_TRUE(child<QComboBox>(window, "saatTipi")->isEnabled());
     EXPECT_EQ(window.counterText(0), "1");
     EXPECT_EQ(window.counterText(1), "1");
     EXPECT_EQ(window.counterText(3), "1");

@@ -234,16 +234,22 @@ void Taktarf::runImport() {
     observer.warning = [this](const QString& message) { ui::ShowWarning(this, "Uyarı", message); };
 
     stopRequested = false;
-    running = true;
-    importButton->setEnabled(false);
-    stopButton->setEnabled(true);
+    setRunning(true);
     ui::Guarded(this, [&] {
         const ImportResult result = TransactionImport(session.database()).run(options, observer);
         showResult(result);
     });
-    running = false;
-    importButton->setEnabled(true);
-    stopButton->setEnabled(false);
+    setRunning(false);
+}
+
+// While a run goes on, its writes use the database connection from a thread of their own: the
+// controls that would use the connection meanwhile (the type's settings) wait for the run's end.
+void Taktarf::setRunning(bool on) {
+    running = on;
+    importButton->setEnabled(!on);
+    stopButton->setEnabled(on);
+    typeList->setEnabled(!on);
+    settingsButton->setEnabled(!on && session.isAdmin());
 }
 
 void Taktarf::showResult(const ImportResult& r) {

@@ -45,6 +45,7 @@ private:
     QLayout* buildButtons();
     void clearResults();
     void showResult(const terminals::ImportResult& result);
+    void setRunning(bool on);
     void askForMissingFile();
     void startCollector();
     void openInEditor(const QString& file);
