@@ -248,14 +248,20 @@ unsigned declaredTextLength(qsizetype bytes) {
 
 constexpr unsigned kNullValue = 0;
 
-// Per value its type (kNullValue for NULL) and declared length.
-std::vector<unsigned> layoutOf(const Params& params, const std::vector<QByteArray>& texts) {
+// Per value its type (kNullValue for NULL) and declared length. A NULL keeps the type its place
+// had in the layout before (a NULL goes as any type), so that values that are sometimes NULL do
+// not make a new layout each time.
+std::vector<unsigned> layoutOf(const Params& params, const std::vector<QByteArray>& texts,
+                               const std::vector<unsigned>& before) {
     std::vector<unsigned> layout;
     layout.reserve(params.size() * 2);
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
         if (v.isNull() || !v.isValid()) {
-            layout.insert(layout.end(), {kNullValue, 1});
+            if (before.size() == size_t(params.size()) * 2)
+                layout.insert(layout.end(), {before[2 * i], before[2 * i + 1]});
+            else
+                layout.insert(layout.end(), {kNullValue, 1});
             continue;
         }
         const unsigned type = typeFor(v);
@@ -306,7 +312,7 @@ void buildInput(IAttachment* att, ITransaction* tra, IStatement* stmt, const Par
         for (unsigned i = 0; i < count; ++i)
             if (params[int(i)].typeId() == QMetaType::QString)
                 texts[i] = params[int(i)].toString().toUtf8();
-        std::vector<unsigned> layout = layoutOf(params, texts);
+        std::vector<unsigned> layout = layoutOf(params, texts, msg.layout);
         if (!msg.meta || layout != msg.layout)
             describeInput(st, msg, std::move(layout));
         msg.buffer.assign(msg.meta->getMessageLength(st), 0);

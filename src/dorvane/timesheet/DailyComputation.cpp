@@ -1,6 +1,7 @@
 #include "timesheet/DailyComputation.h"
 
 #include "common/Conversion.h"
+#include "db/InsertBlocks.h"
 #include "rules/CodeLists.h"
 
 #include <QDateTime>
@@ -43,18 +44,18 @@ void bindDuration(db::Params& p, int minutes) {
     p << (minutes >= 1 && text.size() <= 5 ? QVariant(text) : QVariant()) << minutes;
 }
 
-QString insertStatement(const FieldCatalog& fields) {
-    QString sql = "insert into puantaj (pkno,tarih,giris,cikis,status,sskd,bolum,devamsizliks,"
-                  "devamsizlikd,devamsizlikg,gecs,gecd,gecg,eksiks,eksikd,eksikg,erkens,erkend,"
-                  "erkeng,devcezas,devcezad,geccezas,geccezad,ekcezas,ekcezad,ercezas,ercezad,"
-                  "gircik";
-    int count = 28;
+QStringList insertColumns(const FieldCatalog& fields) {
+    QStringList columns{"pkno",     "tarih",    "giris",        "cikis",        "status",
+                        "sskd",     "bolum",    "devamsizliks", "devamsizlikd", "devamsizlikg",
+                        "gecs",     "gecd",     "gecg",         "eksiks",       "eksikd",
+                        "eksikg",   "erkens",   "erkend",       "erkeng",       "devcezas",
+                        "devcezad", "geccezas", "geccezad",     "ekcezas",      "ekcezad",
+                        "ercezas",  "ercezad",  "gircik"};
     for (const FieldInfo& f : fields.fields()) {
         const QString k = QString::number(f.code);
-        sql += ",saat" + k + ",dakika" + k + ",gun" + k;
-        count += 3;
+        columns << "saat" + k << "dakika" + k << "gun" + k;
     }
-    return sql + ") values (" + QStringList(count, "?").join(',') + ")";
+    return columns;
 }
 
 db::Params rowParams(const TimesheetRow& r) {
@@ -101,10 +102,11 @@ struct RunStatements {
           deleteBefore(tr.prepare("delete from puantaj where pkno=? and tarih<?")),
           deleteAfter(tr.prepare("delete from puantaj where pkno=? and tarih>?")),
           deleteRange(tr.prepare("delete from puantaj where pkno=? and tarih>=? and tarih<=?")),
-          insert(tr.prepare(insertStatement(fields))) {}
+          inserts(tr, "puantaj", insertColumns(fields)) {}
 
     db::Statement records, leaves, personalRuleSets, personalHolidays, groupRuleSets, groupHolidays,
-        deleteBefore, deleteAfter, deleteRange, insert;
+        deleteBefore, deleteAfter, deleteRange;
+    db::InsertBlocks inserts;
 };
 
 // The first row of a date wins, as a look-up of that date would return it.
@@ -164,6 +166,9 @@ public:
     }
 
     int rows = 0;
+
+    // Writes the rows not yet written; the run may then commit.
+    void finish() { st.inserts.flush(); }
 
     void employee(const Employee& e) {
         if (e.group != currentGroup) {
@@ -227,7 +232,7 @@ private:
                 obs.dayDone(++done, days);
         }
         for (const TimesheetRow& row : out)
-            st.insert.exec(rowParams(row));
+            st.inserts.add(rowParams(row));
         rows += int(out.size());
     }
 
@@ -281,6 +286,7 @@ DailyResult DailyComputation::run(const Selection& sel, const DailyObserver& obs
             return result;
         }
     }
+    run.finish();
     tr.commit();
     result.rows = run.rows;
     log("*** Hesaplama İşlemi Tamamlandı ***");

@@ -1,0 +1,75 @@
+#include "db/InsertBlocks.h"
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+// A statement may name a table 256 times at most; a block of many columns keeps its message
+// small enough by taking fewer rows.
+constexpr int kMostRowsPerBlock = 32;
+constexpr int kMostParametersPerBlock = 2048;
+
+QString blockSql(const QString& table, const QStringList& columns, int rows) {
+    QStringList params, body;
+    const QString columnList = columns.join(QLatin1Char(','));
+    for (int r = 0; r < rows; ++r) {
+        params << QStringLiteral("u%1 smallint = ?").arg(r);
+        QStringList values;
+        for (int c = 0; c < columns.size(); ++c) {
+            params << QStringLiteral("v%1_%2 type of column %3.%4 = ?")
+                          .arg(r)
+                          .arg(c)
+                          .arg(table, columns[c]);
+            values << QStringLiteral(":v%1_%2").arg(r).arg(c);
+        }
+        body << QStringLiteral("if (u%1 = 1) then insert into %2(%3) values(%4);")
+                    .arg(r)
+                    .arg(table, columnList, values.join(QLatin1Char(',')));
+    }
+    return QStringLiteral("execute block (%1) as begin %2 end")
+        .arg(params.join(QStringLiteral(", ")), body.join(QLatin1Char(' ')));
+}
+
+} // namespace
+
+InsertBlocks::InsertBlocks(Transaction& tr, const QString& table, const QStringList& columns)
+    : tr(tr), columnCount(int(columns.size())),
+      rowsPerBlock(
+          std::clamp(kMostParametersPerBlock / (int(columns.size()) + 1), 1, kMostRowsPerBlock)) {
+    sql = blockSql(table, columns, rowsPerBlock);
+}
+
+void InsertBlocks::add(Params row) {
+    Q_ASSERT(row.size() == columnCount);
+    pending.push_back(std::move(row));
+    if (int(pending.size()) >= rowsPerBlock)
+        flush();
+}
+
+void InsertBlocks::flush() {
+    for (size_t first = 0; first < pending.size(); first += size_t(rowsPerBlock))
+        writeBlock(first);
+    pending.clear();
+}
+
+void InsertBlocks::writeBlock(size_t first) {
+    if (!statement)
+        statement.emplace(tr.prepare(sql));
+    Params params;
+    params.reserve(rowsPerBlock * (columnCount + 1));
+    for (size_t r = first; r < first + size_t(rowsPerBlock); ++r) {
+        if (r < pending.size()) {
+            params << 1;
+            params += pending[r];
+        } else {
+            params << 0;
+            for (int c = 0; c < columnCount; ++c)
+                params << QVariant();
+        }
+    }
+    statement->run(params);
+}
+
+} // namespace db

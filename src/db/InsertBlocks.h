@@ -1,0 +1,33 @@
+#pragma once
+
+#include "db/TDmod.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace db {
+
+// Rows of one table inserted many at a time: one statement carries a slot of parameters per row,
+// each typed after its column, so that a round trip to a server carries many rows. Rows not yet
+// written are written by flush(); the transaction must not commit before it.
+class InsertBlocks {
+public:
+    InsertBlocks(Transaction& tr, const QString& table, const QStringList& columns);
+
+    // One row: a value for every column, in their order.
+    void add(Params row);
+    void flush();
+
+private:
+    void writeBlock(size_t first);
+
+    Transaction& tr;
+    QString sql;
+    int columnCount;
+    int rowsPerBlock;
+    std::optional<Statement> statement;
+    std::vector<Params> pending;
+};
+
+} // namespace db
