@@ -1,5 +1,7 @@
 #include "TimesheetFixture.h"
 
+#include <QTime>
+
 #include <gtest/gtest.h>
 
 using namespace timesheet;
@@ -81,6 +83,35 @@ TEST(DailyComputationStore, EmploymentDatesBoundTheRows) {
               (QList<QDate>{F::day(3), F::day(4), F::day(5), F::day(25)}));
     EXPECT_EQ(f.timesheetDays("00002"), (QList<QDate>{F::day(1), F::day(2)}));
     EXPECT_EQ(f.timesheetDays("00003"), (QList<QDate>{F::day(25)}));
+}
+
+// Employees are read and their old rows deleted many at a time; each must get the rows it gets
+// when computed alone, also when an employee number stands twice in the personnel (the later
+// one's rows replace the earlier one's, as when each is computed in turn).
+TEST(DailyComputationStore, EmployeesComputedTogetherGetTheRowsOfEachComputedAlone) {
+    F f;
+    QStringList cards;
+    for (int i = 1; i <= 70; ++i) {
+        const QString card = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        cards << card;
+        f.addPerson(card, 1, i % 7 == 0 ? F::day(2) : QDate());
+        f.addPair(card, F::day(2), QTime(7, 0).addSecs(60 * i).toString("hh:mm"), F::day(2),
+                  "17:00");
+        if (i % 3 == 0)
+            f.addPair(card, F::day(3), "22:00", F::day(4),
+                      QTime(5, 0).addSecs(60 * i).toString("hh:mm"));
+    }
+    f.addPerson("00040", 1, F::day(3));
+    ASSERT_EQ(DailyComputation(f.dm()).run(f.march(1, 4)).outcome, RunOutcome::Completed);
+    const auto together = f.timesheetRows();
+
+    f.dm().exec("delete from puantaj");
+    for (const QString& card : cards) {
+        Selection one = f.march(1, 4);
+        one.cardFrom = one.cardTo = card;
+        ASSERT_EQ(DailyComputation(f.dm()).run(one).outcome, RunOutcome::Completed);
+    }
+    EXPECT_EQ(f.timesheetRows(), together);
 }
 
 TEST(DailyComputationStore, SelectionChecksAndEmployeesWithoutGroup) {

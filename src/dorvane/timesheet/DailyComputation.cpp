@@ -5,6 +5,7 @@
 #include "rules/CodeLists.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QStringList>
 
 namespace timesheet {
@@ -81,62 +82,128 @@ db::Params rowParams(const TimesheetRow& r) {
     return p;
 }
 
+// Employees whose rows are read in one round trip and whose old rows are deleted in one.
+constexpr int kEmployeesAtOnce = 32;
+
+// One select per employee slot, its rows tagged with the slot; a slot without a person reads
+// nothing. order gives the order of each slot's rows (after the slot) by column position.
+QString slotsSql(const QString& part, const QString& order = {}) {
+    QStringList parts;
+    for (int i = 0; i < kEmployeesAtOnce; ++i)
+        parts << QStringLiteral("select %1 as k, %2").arg(i).arg(part);
+    return parts.join(QStringLiteral(" union all ")) +
+           (order.isEmpty() ? QString() : QStringLiteral(" order by 1,") + order);
+}
+
+// The rows of an employee outside the days of employment, and those of the days computed.
+QString deleteSql() {
+    QStringList params, body;
+    for (int i = 0; i < kEmployeesAtOnce; ++i) {
+        params << QStringLiteral("p%1 type of column puantaj.pkno = ?, h%1 date = ?, "
+                                 "e%1 date = ?, f%1 date = ?, l%1 date = ?")
+                      .arg(i);
+        body << QStringLiteral(
+                    "if (p%1 is not null) then begin "
+                    "if (h%1 is not null) then delete from puantaj where pkno=:p%1 and tarih<:h%1; "
+                    "if (e%1 is not null) then delete from puantaj where pkno=:p%1 and tarih>:e%1; "
+                    "delete from puantaj where pkno=:p%1 and tarih>=:f%1 and tarih<=:l%1; end")
+                    .arg(i);
+    }
+    return QStringLiteral("execute block (%1) as begin %2 end")
+        .arg(params.join(QStringLiteral(", ")), body.join(QLatin1Char(' ')));
+}
+
 // The statements of one run, prepared once in its transaction.
 struct RunStatements {
     explicit RunStatements(db::Transaction& tr, const FieldCatalog& fields)
-        : records(tr.prepare(
-              "select gtarih,gsaat,gdakika,ctarih,csaat,cdakika,bolum from gircik where pkno=? "
-              "and ((gtarih>=? and gtarih<=?) or (gtarih is null and ctarih>=? and ctarih<=?)) "
-              "order by bolum,gtarih,ctarih,gdakika,cdakika,sira")),
-          leaves(tr.prepare("select tarih,suresaat,basdakika,bitdakika,suredakika,otocik,ebalan,"
-                            "mazeret from ozelizin where pkno=? and tarih>=? and tarih<=? "
-                            "order by tarih,basdakika,bitdakika,sira")),
+        : records(tr.prepare(slotsSql(
+              "gtarih,gsaat,gdakika,ctarih,csaat,cdakika,bolum,sira from gircik where pkno=? "
+              "and ((gtarih>=? and gtarih<=?) or (gtarih is null and ctarih>=? and ctarih<=?))",
+              "8,2,5,4,7,9"))),
+          leaves(tr.prepare(
+              slotsSql("tarih,suresaat,basdakika,bitdakika,suredakika,otocik,ebalan,mazeret,sira "
+                       "from ozelizin where pkno=? and tarih>=? and tarih<=?",
+                       "2,4,5,10"))),
           personalRuleSets(tr.prepare(
-              "select tarih,mesaikod from perplanmes where pkno=? and tarih>=? and tarih<=?")),
+              slotsSql("tarih,mesaikod from perplanmes where pkno=? and tarih>=? and tarih<=?"))),
           personalHolidays(tr.prepare(
-              "select tarih,tatilkod from perplantat where pkno=? and tarih>=? and tarih<=?")),
+              slotsSql("tarih,tatilkod from perplantat where pkno=? and tarih>=? and tarih<=?"))),
           groupRuleSets(tr.prepare(
               "select tarih,agkod,mtkod from plana where gkod=? and tarih>=? and tarih<=?")),
           groupHolidays(
               tr.prepare("select tarih,ttkod from plang where gkod=? and tarih>=? and tarih<=?")),
-          deleteBefore(tr.prepare("delete from puantaj where pkno=? and tarih<?")),
-          deleteAfter(tr.prepare("delete from puantaj where pkno=? and tarih>?")),
-          deleteRange(tr.prepare("delete from puantaj where pkno=? and tarih>=? and tarih<=?")),
-          inserts(tr, "puantaj", insertColumns(fields)) {}
+          deletes(tr.prepare(deleteSql())), inserts(tr, "puantaj", insertColumns(fields)) {}
 
     db::Statement records, leaves, personalRuleSets, personalHolidays, groupRuleSets, groupHolidays,
-        deleteBefore, deleteAfter, deleteRange;
+        deletes;
     db::InsertBlocks inserts;
 };
 
+// What the computation of one employee reads.
+struct EmployeeData {
+    std::vector<ClockRecord> records;
+    std::vector<LeaveRow> leaves;
+    EmployeePlans plans;
+};
+
+// The days computed for an employee: the selection within the days of employment.
+std::pair<QDate, QDate> computedDays(const Employee& e, const Selection& sel) {
+    return {e.hired.isValid() ? std::max(sel.start, e.hired) : sel.start,
+            e.left.isValid() ? std::min(sel.end, e.left) : sel.end};
+}
+
 // The first row of a date wins, as a look-up of that date would return it.
-void readByDate(db::Statement& st, const db::Params& params, std::map<QDate, int>& out) {
-    const db::Rows rows = st.select(params);
-    for (const QVariantList& row : rows.data)
-        out.emplace(dateOf(row[0]), row[1].toInt());
+void readByDate(const QVariantList& row, int first, std::map<QDate, int>& out) {
+    out.emplace(dateOf(row[first]), row[first + 1].toInt());
 }
 
-std::vector<ClockRecord> readRecords(RunStatements& s, const QString& pkno, const QDate& f,
-                                     const QDate& l) {
-    const db::Rows rows =
-        s.records.select({pkno, f.addDays(-2), l.addDays(1), f.addDays(-1), l.addDays(1)});
-    std::vector<ClockRecord> out;
-    out.reserve(rows.data.size());
-    for (const QVariantList& r : rows.data)
-        out.push_back({dateOf(r[0]), r[1].toString(), r[2].toInt(), dateOf(r[3]), r[4].toString(),
-                       r[5].toInt(), optionalInt(r[6])});
+// Reads what the employees need, one statement per table for all of them.
+std::vector<EmployeeData> readEmployees(RunStatements& s, const std::vector<Employee>& employees,
+                                        const Selection& sel) {
+    db::Params records, ranges, widerRanges;
+    for (int i = 0; i < kEmployeesAtOnce; ++i) {
+        if (i < int(employees.size())) {
+            const Employee& e = employees[size_t(i)];
+            const auto [f, l] = computedDays(e, sel);
+            records << e.pkno << f.addDays(-2) << l.addDays(1) << f.addDays(-1) << l.addDays(1);
+            widerRanges << e.pkno << f.addDays(-1) << l.addDays(1);
+            ranges << e.pkno << f << l;
+        } else {
+            records << QVariant() << QVariant() << QVariant() << QVariant() << QVariant();
+            widerRanges << QVariant() << QVariant() << QVariant();
+            ranges << QVariant() << QVariant() << QVariant();
+        }
+    }
+    std::vector<EmployeeData> out(employees.size());
+    for (const QVariantList& r : s.records.select(records).data)
+        out[size_t(r[0].toInt())].records.push_back({dateOf(r[1]), r[2].toString(), r[3].toInt(),
+                                                     dateOf(r[4]), r[5].toString(), r[6].toInt(),
+                                                     optionalInt(r[7])});
+    for (const QVariantList& r : s.leaves.select(widerRanges).data)
+        out[size_t(r[0].toInt())].leaves.push_back(
+            {dateOf(r[1]), r[2].isNull(), r[3].toInt(), r[4].toInt(), r[5].toInt(),
+             r[6].toString().trimmed() == "-1", r[7].toInt(), r[8].toString()});
+    for (const QVariantList& r : s.personalRuleSets.select(ranges).data)
+        readByDate(r, 1, out[size_t(r[0].toInt())].plans.personalRuleSets);
+    for (const QVariantList& r : s.personalHolidays.select(ranges).data)
+        readByDate(r, 1, out[size_t(r[0].toInt())].plans.personalHolidays);
     return out;
 }
 
-std::vector<LeaveRow> readLeaves(RunStatements& s, const QString& pkno, const QDate& f,
-                                 const QDate& l) {
-    const db::Rows rows = s.leaves.select({pkno, f.addDays(-1), l.addDays(1)});
-    std::vector<LeaveRow> out;
-    out.reserve(rows.data.size());
-    for (const QVariantList& r : rows.data)
-        out.push_back({dateOf(r[0]), r[1].isNull(), r[2].toInt(), r[3].toInt(), r[4].toInt(),
-                       r[5].toString().trimmed() == "-1", r[6].toInt(), r[7].toString()});
-    return out;
+// Deletes the old rows of the employees (a run computes them anew).
+void deleteOldRows(RunStatements& s, const std::vector<Employee>& employees, const Selection& sel) {
+    db::Params params;
+    for (int i = 0; i < kEmployeesAtOnce; ++i) {
+        if (i < int(employees.size())) {
+            const Employee& e = employees[size_t(i)];
+            const auto [f, l] = computedDays(e, sel);
+            params << e.pkno << (e.hired.isValid() ? QVariant(e.hired) : QVariant())
+                   << (e.left.isValid() ? QVariant(e.left) : QVariant()) << f << l;
+        } else {
+            params << QVariant() << QVariant() << QVariant() << QVariant() << QVariant();
+        }
+    }
+    s.deletes.run(params);
 }
 
 struct GroupPlans {
@@ -146,10 +213,10 @@ struct GroupPlans {
 
 GroupPlans readGroupPlans(RunStatements& s, int group, const QDate& start, const QDate& end) {
     GroupPlans g;
-    const db::Rows rows = s.groupRuleSets.select({group, start, end});
-    for (const QVariantList& r : rows.data)
+    for (const QVariantList& r : s.groupRuleSets.select({group, start, end}).data)
         g.ruleSets.emplace(std::make_pair(dateOf(r[0]), r[1].toInt()), r[2].toInt());
-    readByDate(s.groupHolidays, {group, start, end}, g.holidays);
+    for (const QVariantList& r : s.groupHolidays.select({group, start, end}).data)
+        readByDate(r, 0, g.holidays);
     return g;
 }
 
@@ -170,18 +237,21 @@ public:
     // Writes the rows not yet written; the run may then commit.
     void finish() { st.inserts.flush(); }
 
-    void employee(const Employee& e) {
+    // Reads what the employees need and deletes their old rows. The rows of earlier employees
+    // are written first, since an employee number may stand twice in the personnel.
+    std::vector<EmployeeData> begin(const std::vector<Employee>& employees) {
+        st.inserts.flush();
+        std::vector<EmployeeData> data = readEmployees(st, employees, sel);
+        deleteOldRows(st, employees, sel);
+        return data;
+    }
+
+    void employee(const Employee& e, EmployeeData& data) {
         if (e.group != currentGroup) {
             currentGroup = e.group;
             groupPlans = readGroupPlans(st, e.group, sel.start, sel.end);
         }
-        const QDate f = e.hired.isValid() ? std::max(sel.start, e.hired) : sel.start;
-        const QDate l = e.left.isValid() ? std::min(sel.end, e.left) : sel.end;
-        if (e.hired.isValid())
-            st.deleteBefore.exec({e.pkno, e.hired});
-        if (e.left.isValid())
-            st.deleteAfter.exec({e.pkno, e.left});
-        st.deleteRange.exec({e.pkno, f, l});
+        const auto [f, l] = computedDays(e, sel);
         if (obs.dayDone)
             obs.dayDone(0, DaysBetween(sel.start, sel.end));
         if (e.group < 1) {
@@ -193,7 +263,7 @@ public:
         // A code without a group row reads as a group without variants.
         static const rules::WorkGroup noGroup{};
         const auto group = groups.find(e.group);
-        computeDays(e, group == groups.end() ? noGroup : group->second, f, l);
+        computeDays(e, group == groups.end() ? noGroup : group->second, f, l, data);
     }
 
 private:
@@ -203,12 +273,10 @@ private:
     }
 
     void computeDays(const Employee& e, const rules::WorkGroup& group, const QDate& f,
-                     const QDate& l) {
-        const std::vector<ClockRecord> records = readRecords(st, e.pkno, f, l);
-        const std::vector<LeaveRow> leaves = readLeaves(st, e.pkno, f, l);
-        EmployeePlans plans;
-        readByDate(st.personalRuleSets, {e.pkno, f, l}, plans.personalRuleSets);
-        readByDate(st.personalHolidays, {e.pkno, f, l}, plans.personalHolidays);
+                     const QDate& l, EmployeeData& data) {
+        const std::vector<ClockRecord>& records = data.records;
+        const std::vector<LeaveRow>& leaves = data.leaves;
+        EmployeePlans& plans = data.plans;
         plans.groupRuleSets = groupPlans.ruleSets;
         plans.groupHolidays = groupPlans.holidays;
 
@@ -245,6 +313,21 @@ private:
     GroupPlans groupPlans;
 };
 
+// The employees from the given one on that are read and deleted together: at most
+// kEmployeesAtOnce, none with the number of another among them.
+std::vector<Employee> nextEmployees(const db::Rows& people, int from) {
+    std::vector<Employee> out;
+    QSet<QString> numbers;
+    for (int i = from; i < people.size() && int(out.size()) < kEmployeesAtOnce; ++i) {
+        Employee e = employeeFrom(people.data[size_t(i)]);
+        if (numbers.contains(e.pkno))
+            break;
+        numbers.insert(e.pkno);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
 QString timeText() {
     return QTime::currentTime().toString("hh:mm:ss");
 }
@@ -276,14 +359,20 @@ DailyResult DailyComputation::run(const Selection& sel, const DailyObserver& obs
     log("İşlem Yapılan Personel Sayısı = " + QString::number(result.employees));
     log("Hesaplama Başlangıcı : " + timeText());
 
-    for (int i = 0; i < people.size(); ++i) {
-        run.employee(employeeFrom(people.data[i]));
-        if (obs.employeeDone && !obs.employeeDone(i + 1, result.employees)) {
-            tr.rollback();
-            log("*** Hesaplama İşlemi İptal Edildi ***");
-            log("Hesaplama Bitişi : " + timeText());
-            result.outcome = RunOutcome::Stopped;
-            return result;
+    int done = 0;
+    while (done < people.size()) {
+        const std::vector<Employee> employees = nextEmployees(people, done);
+        std::vector<EmployeeData> data = run.begin(employees);
+        for (size_t i = 0; i < employees.size(); ++i) {
+            run.employee(employees[i], data[i]);
+            ++done;
+            if (obs.employeeDone && !obs.employeeDone(done, result.employees)) {
+                tr.rollback();
+                log("*** Hesaplama İşlemi İptal Edildi ***");
+                log("Hesaplama Bitişi : " + timeText());
+                result.outcome = RunOutcome::Stopped;
+                return result;
+            }
         }
     }
     run.finish();
