@@ -34,8 +34,9 @@ QString blockSql(const QString& table, const QStringList& columns, int rows) {
 
 } // namespace
 
-InsertBlocks::InsertBlocks(Transaction& tr, const QString& table, const QStringList& columns)
-    : tr(tr), columnCount(int(columns.size())),
+InsertBlocks::InsertBlocks(Transaction& tr, const QString& table, const QStringList& columns,
+                           BackgroundWrites* writes)
+    : tr(tr), writes(writes), columnCount(int(columns.size())),
       rowsPerBlock(
           std::clamp(kMostParametersPerBlock / (int(columns.size()) + 1), 1, kMostRowsPerBlock)) {
     sql = blockSql(table, columns, rowsPerBlock);
@@ -55,8 +56,11 @@ void InsertBlocks::flush() {
 }
 
 void InsertBlocks::writeBlock(size_t first) {
-    if (!statement)
+    if (!statement) {
+        if (writes)
+            writes->wait();
         statement.emplace(tr.prepare(sql));
+    }
     Params params;
     params.reserve(rowsPerBlock * (columnCount + 1));
     for (size_t r = first; r < first + size_t(rowsPerBlock); ++r) {
@@ -69,7 +73,10 @@ void InsertBlocks::writeBlock(size_t first) {
                 params << QVariant();
         }
     }
-    statement->run(params);
+    if (writes)
+        writes->post(*statement, std::move(params));
+    else
+        statement->run(params);
 }
 
 } // namespace db

@@ -69,7 +69,7 @@ db::Params emptyWrite() {
 
 LeaveStore::LeaveStore() : rowNumbers(QStringLiteral("ozelizin_sira"), kReservedNumbers) {}
 
-void LeaveStore::begin(db::Transaction& t, BackgroundWrites& writes) {
+void LeaveStore::begin(db::Transaction& t, db::BackgroundWrites& writes) {
     statements.begin(t, writes);
 }
 

@@ -105,7 +105,7 @@ bool within(const std::optional<QDate>& day, const QDate& first, const QDate& la
 
 PairStore::PairStore() : rowNumbers(QStringLiteral("gircik_sira"), kReservedNumbers) {}
 
-void PairStore::begin(db::Transaction& t, BackgroundWrites& writes) {
+void PairStore::begin(db::Transaction& t, db::BackgroundWrites& writes) {
     statements.begin(t, writes);
 }
 

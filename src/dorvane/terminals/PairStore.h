@@ -36,7 +36,7 @@ public:
 
     // Statements run in tr until finish() or discard(), the writes through writes; the rows known
     // and the prepared statements are kept for the next transaction.
-    void begin(db::Transaction& tr, BackgroundWrites& writes);
+    void begin(db::Transaction& tr, db::BackgroundWrites& writes);
     // Writes what is pending; the transaction may then commit.
     void finish();
     // The transaction rolls back: what is pending and every row known are forgotten.

@@ -2,7 +2,7 @@
 
 namespace terminals {
 
-void RunStatements::begin(db::Transaction& t, BackgroundWrites& w) {
+void RunStatements::begin(db::Transaction& t, db::BackgroundWrites& w) {
     tr = &t;
     writes = &w;
     for (std::optional<db::Statement>& s : prepared)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "db/BackgroundWrites.h"
 #include "db/TDmod.h"
-#include "terminals/BackgroundWrites.h"
 
 #include <QDate>
 #include <QString>
@@ -26,7 +26,7 @@ public:
     enum Slot { Read, Write, Reserve, SlotCount };
 
     // Statements run in tr until end() or abandon(); those prepared before are handed over to it.
-    void begin(db::Transaction& tr, BackgroundWrites& writes);
+    void begin(db::Transaction& tr, db::BackgroundWrites& writes);
     // Every write is done; the transaction may commit.
     void end();
     // The transaction rolls back: writes not yet done are forgotten.
@@ -40,7 +40,7 @@ private:
     db::Statement& get(Slot slot, const QString& sql);
 
     db::Transaction* tr = nullptr;
-    BackgroundWrites* writes = nullptr;
+    db::BackgroundWrites* writes = nullptr;
     std::array<std::optional<db::Statement>, SlotCount> prepared;
 };
 

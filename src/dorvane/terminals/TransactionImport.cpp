@@ -197,7 +197,7 @@ private:
     PairStore pairs;
     LeaveStore leaves;
     // Last, so that its thread has ended before the stores' statements and the transaction go.
-    BackgroundWrites writes;
+    db::BackgroundWrites writes;
     int inBatch = 0;
     qint64 total = 0;
     int runLock = -1;

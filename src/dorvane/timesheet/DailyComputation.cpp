@@ -2,6 +2,7 @@
 
 #include "common/Conversion.h"
 #include "db/InsertBlocks.h"
+#include "db/SlotQueries.h"
 #include "rules/CodeLists.h"
 
 #include <QDateTime>
@@ -85,16 +86,6 @@ db::Params rowParams(const TimesheetRow& r) {
 // Employees whose rows are read in one round trip and whose old rows are deleted in one.
 constexpr int kEmployeesAtOnce = 32;
 
-// One select per employee slot, its rows tagged with the slot; a slot without a person reads
-// nothing. order gives the order of each slot's rows (after the slot) by column position.
-QString slotsSql(const QString& part, const QString& order = {}) {
-    QStringList parts;
-    for (int i = 0; i < kEmployeesAtOnce; ++i)
-        parts << QStringLiteral("select %1 as k, %2").arg(i).arg(part);
-    return parts.join(QStringLiteral(" union all ")) +
-           (order.isEmpty() ? QString() : QStringLiteral(" order by 1,") + order);
-}
-
 // The rows of an employee outside the days of employment, and those of the days computed.
 QString deleteSql() {
     QStringList params, body;
@@ -115,24 +106,27 @@ QString deleteSql() {
 
 // The statements of one run, prepared once in its transaction.
 struct RunStatements {
-    explicit RunStatements(db::Transaction& tr, const FieldCatalog& fields)
-        : records(tr.prepare(slotsSql(
+    RunStatements(db::Transaction& tr, const FieldCatalog& fields, db::BackgroundWrites& writes)
+        : records(tr.prepare(db::SlotQuery(
               "gtarih,gsaat,gdakika,ctarih,csaat,cdakika,bolum,sira from gircik where pkno=? "
               "and ((gtarih>=? and gtarih<=?) or (gtarih is null and ctarih>=? and ctarih<=?))",
-              "8,2,5,4,7,9"))),
-          leaves(tr.prepare(
-              slotsSql("tarih,suresaat,basdakika,bitdakika,suredakika,otocik,ebalan,mazeret,sira "
-                       "from ozelizin where pkno=? and tarih>=? and tarih<=?",
-                       "2,4,5,10"))),
+              kEmployeesAtOnce, "8,2,5,4,7,9"))),
+          leaves(tr.prepare(db::SlotQuery(
+              "tarih,suresaat,basdakika,bitdakika,suredakika,otocik,ebalan,mazeret,sira "
+              "from ozelizin where pkno=? and tarih>=? and tarih<=?",
+              kEmployeesAtOnce, "2,4,5,10"))),
           personalRuleSets(tr.prepare(
-              slotsSql("tarih,mesaikod from perplanmes where pkno=? and tarih>=? and tarih<=?"))),
+              db::SlotQuery("tarih,mesaikod from perplanmes where pkno=? and tarih>=? and tarih<=?",
+                            kEmployeesAtOnce))),
           personalHolidays(tr.prepare(
-              slotsSql("tarih,tatilkod from perplantat where pkno=? and tarih>=? and tarih<=?"))),
+              db::SlotQuery("tarih,tatilkod from perplantat where pkno=? and tarih>=? and tarih<=?",
+                            kEmployeesAtOnce))),
           groupRuleSets(tr.prepare(
               "select tarih,agkod,mtkod from plana where gkod=? and tarih>=? and tarih<=?")),
           groupHolidays(
               tr.prepare("select tarih,ttkod from plang where gkod=? and tarih>=? and tarih<=?")),
-          deletes(tr.prepare(deleteSql())), inserts(tr, "puantaj", insertColumns(fields)) {}
+          deletes(tr.prepare(deleteSql())), inserts(tr, "puantaj", insertColumns(fields), &writes) {
+    }
 
     db::Statement records, leaves, personalRuleSets, personalHolidays, groupRuleSets, groupHolidays,
         deletes;
@@ -227,20 +221,27 @@ Employee employeeFrom(const QVariantList& r) {
 class DailyRun {
 public:
     DailyRun(TDmod& dm, db::Transaction& tr, const Selection& sel, const DailyObserver& obs)
-        : ctx(LoadDailyContext(dm)), sel(sel), obs(obs), st(tr, ctx.fields) {
+        : ctx(LoadDailyContext(dm)), sel(sel), obs(obs), st(tr, ctx.fields, writes) {
         for (rules::WorkGroup& g : rules::WorkGroups(dm).list())
             groups.emplace(g.code, std::move(g));
     }
+    // The writing thread is done before the statements go.
+    ~DailyRun() { writes.drop(); }
 
     int rows = 0;
 
     // Writes the rows not yet written; the run may then commit.
-    void finish() { st.inserts.flush(); }
+    void finish() {
+        st.inserts.flush();
+        writes.wait();
+    }
+    // The run is taken back: rows not yet written are forgotten.
+    void abandon() { writes.drop(); }
 
     // Reads what the employees need and deletes their old rows. The rows of earlier employees
     // are written first, since an employee number may stand twice in the personnel.
     std::vector<EmployeeData> begin(const std::vector<Employee>& employees) {
-        st.inserts.flush();
+        finish();
         std::vector<EmployeeData> data = readEmployees(st, employees, sel);
         deleteOldRows(st, employees, sel);
         return data;
@@ -249,6 +250,7 @@ public:
     void employee(const Employee& e, EmployeeData& data) {
         if (e.group != currentGroup) {
             currentGroup = e.group;
+            writes.wait();
             groupPlans = readGroupPlans(st, e.group, sel.start, sel.end);
         }
         const auto [f, l] = computedDays(e, sel);
@@ -307,6 +309,8 @@ private:
     DailyContext ctx;
     const Selection& sel;
     const DailyObserver& obs;
+    // The rows are inserted on a thread of their own while the next employees are computed.
+    db::BackgroundWrites writes;
     RunStatements st;
     std::unordered_map<int, rules::WorkGroup> groups;
     int currentGroup = -1;
@@ -320,9 +324,12 @@ std::vector<Employee> nextEmployees(const db::Rows& people, int from) {
     QSet<QString> numbers;
     for (int i = from; i < people.size() && int(out.size()) < kEmployeesAtOnce; ++i) {
         Employee e = employeeFrom(people.data[size_t(i)]);
-        if (numbers.contains(e.pkno))
+        QString number = e.pkno; // the database compares texts without their trailing blanks
+        while (number.endsWith(' '))
+            number.chop(1);
+        if (numbers.contains(number))
             break;
-        numbers.insert(e.pkno);
+        numbers.insert(number);
         out.push_back(std::move(e));
     }
     return out;
@@ -367,6 +374,7 @@ DailyResult DailyComputation::run(const Selection& sel, const DailyObserver& obs
             run.employee(employees[i], data[i]);
             ++done;
             if (obs.employeeDone && !obs.employeeDone(done, result.employees)) {
+                run.abandon();
                 tr.rollback();
                 log("*** Hesaplama İşlemi İptal Edildi ***");
                 log("Hesaplama Bitişi : " + timeText());

@@ -1,6 +1,6 @@
-#include "terminals/BackgroundWrites.h"
+#include "db/BackgroundWrites.h"
 
-namespace terminals {
+namespace db {
 
 namespace {
 
@@ -78,4 +78,4 @@ void BackgroundWrites::work() {
     }
 }
 
-} // namespace terminals
+} // namespace db

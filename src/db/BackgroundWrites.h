@@ -8,13 +8,13 @@
 #include <mutex>
 #include <thread>
 
-namespace terminals {
+namespace db {
 
-// The import's writes run on a thread of their own, in the order they were given, while the
-// lines that follow are worked out: the database's work on one block overlaps the import's work
-// on the next lines instead of following it. Whoever uses the connection otherwise (a read, a
-// commit) waits first until every write given is done, since a connection runs one call at a
-// time and a read must see the writes before it.
+// Writes of a long run (the import, the daily computation) run on a thread of their own, in the
+// order they were given, while the run works out what follows: the database's work on one block
+// overlaps the run's own work on the next instead of following it. Whoever uses the connection
+// otherwise (a read, a commit) waits first until every write given is done, since a connection runs
+// one call at a time and a read must see the writes before it.
 class BackgroundWrites {
 public:
     BackgroundWrites();
@@ -48,4 +48,4 @@ private:
     std::thread thread;
 };
 
-} // namespace terminals
+} // namespace db

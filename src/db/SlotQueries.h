@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// One select for many persons (or other keys) at once: the part "<columns> from ... where ..."
+// once per slot, each slot's rows tagged with its number in a first column k, joined by UNION
+// ALL. order, when given, sorts each slot's rows by column positions (counted with k first). A
+// slot whose parameters are NULL usually reads nothing; through a server every round trip counts.
+QString SlotQuery(const QString& part, int count, const QString& order = {});
+
+} // namespace db
