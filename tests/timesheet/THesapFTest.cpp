@@ -55,14 +55,18 @@ TEST(THesapF, DailyRunChecksRunsAndStops) {
 
     // The second press arrives while the first employee is being finished.
     w.f.dm().exec("delete from gircik");
-    QTimer::singleShot(0, run, [run] {
+    // Meanwhile nothing else of the window reaches the database.
+    QPushButton* monthlyRun = child<QPushButton>(*w.window, "monthlyRun");
+    QTimer::singleShot(0, run, [run, monthlyRun] {
         EXPECT_EQ(run->text(), "&Durdur");
+        EXPECT_FALSE(monthlyRun->isEnabled());
         run->click();
     });
     run->click();
     EXPECT_TRUE(w.log().contains("*** Hesaplama İşlemi İptal Edildi ***"));
     EXPECT_EQ(w.f.timesheetRows(), before);
     EXPECT_EQ(run->text(), "&Hesapla");
+    EXPECT_TRUE(monthlyRun->isEnabled());
 }
 
 TEST(THesapF, MonthlyRunWritesWageRows) {

@@ -42,7 +42,8 @@ THesapF::THesapF(Session& session, QWidget* parent) : QDialog(parent), session(s
     setWindowTitle("Günlük ve Aylık Puantaj İşlemleri");
     auto* tabs = new QTabWidget(this);
     tabs->addTab(buildDailyPage(), "Günlük Puantaj");
-    tabs->addTab(buildMonthlyPage(), "Aylık Puantaj");
+    monthlyPage = buildMonthlyPage();
+    tabs->addTab(monthlyPage, "Aylık Puantaj");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
 }
@@ -85,8 +86,9 @@ QWidget* THesapF::buildDailyPage() {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);
     const QDate today = QDate::currentDate();
-    layout->addWidget(
-        buildSelection(daily, "Başlangıç Tarihi", "Bitiş Tarihi", today.addDays(-1), today));
+    dailySelection =
+        buildSelection(daily, "Başlangıç Tarihi", "Bitiş Tarihi", today.addDays(-1), today);
+    layout->addWidget(dailySelection);
     employeeBar = new QProgressBar(page);
     dayBar = new QProgressBar(page);
     logBox = new QPlainTextEdit(page);
@@ -97,7 +99,7 @@ QWidget* THesapF::buildDailyPage() {
     layout->addWidget(logBox);
     dailyButton = new QPushButton(kHesapla, page);
     dailyButton->setObjectName("dailyRun");
-    auto* results = new QPushButton("&Puantaj Sonuçları", page);
+    results = new QPushButton("&Puantaj Sonuçları", page);
     connect(results, &QPushButton::clicked, this, [this] {
         Settings settings;
         TDegeF window(session, settings, this);
@@ -153,11 +155,19 @@ void THesapF::dailyPressed() {
         return;
     }
     dailyButton->setText(kDurdur);
-    running = true;
+    setDailyRunning(true);
     stopRequested = false;
     ui::Guarded(this, [this] { runDaily(); });
-    running = false;
+    setDailyRunning(false);
     dailyButton->setText(kHesapla);
+}
+
+// While the daily run goes on, its rows are written from a thread of their own on the window's
+// database connection: only its stop button stays, nothing else may use the connection.
+void THesapF::setDailyRunning(bool on) {
+    running = on;
+    for (QWidget* w : std::initializer_list<QWidget*>{dailySelection, results, monthlyPage})
+        w->setEnabled(!on);
 }
 
 void THesapF::runDaily() {

@@ -30,6 +30,7 @@ private:
     };
 
     QWidget* buildDailyPage();
+    void setDailyRunning(bool on);
     QWidget* buildMonthlyPage();
     QWidget* buildSelection(SelectionInputs& inputs, const QString& startCaption,
                             const QString& endCaption, const QDate& start, const QDate& end);
@@ -44,6 +45,9 @@ private:
     QProgressBar* dayBar = nullptr;
     QPlainTextEdit* logBox = nullptr;
     QPushButton* dailyButton = nullptr;
+    QPushButton* results = nullptr;
+    QWidget* dailySelection = nullptr;
+    QWidget* monthlyPage = nullptr;
     QProgressBar* monthlyBar = nullptr;
     bool running = false;
     bool stopRequested = false;
