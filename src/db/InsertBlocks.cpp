@@ -1,5 +1,7 @@
 #include "db/InsertBlocks.h"
 
+#include "db/SlotQueries.h"
+
 #include <algorithm>
 
 namespace db {
@@ -12,24 +14,17 @@ constexpr int kMostRowsPerBlock = 32;
 constexpr int kMostParametersPerBlock = 2048;
 
 QString blockSql(const QString& table, const QStringList& columns, int rows) {
-    QStringList params, body;
-    const QString columnList = columns.join(QLatin1Char(','));
-    for (int r = 0; r < rows; ++r) {
-        params << QStringLiteral("u%1 smallint = ?").arg(r);
-        QStringList values;
-        for (int c = 0; c < columns.size(); ++c) {
-            params << QStringLiteral("v%1_%2 type of column %3.%4 = ?")
-                          .arg(r)
-                          .arg(c)
-                          .arg(table, columns[c]);
-            values << QStringLiteral(":v%1_%2").arg(r).arg(c);
-        }
-        body << QStringLiteral("if (u%1 = 1) then insert into %2(%3) values(%4);")
-                    .arg(r)
-                    .arg(table, columnList, values.join(QLatin1Char(',')));
+    QStringList params{QStringLiteral("u%1 smallint = ?")}, values;
+    for (int c = 0; c < columns.size(); ++c) {
+        const QString value = QStringLiteral("v%1_") + QString::number(c);
+        params << value + " type of column " + table + "." + columns[c] + " = ?";
+        values << ":" + value;
     }
-    return QStringLiteral("execute block (%1) as begin %2 end")
-        .arg(params.join(QStringLiteral(", ")), body.join(QLatin1Char(' ')));
+    return SlotBlock(params.join(QStringLiteral(", ")),
+                     QStringLiteral("if (u%1 = 1) then insert into ") + table + "(" +
+                         columns.join(QLatin1Char(',')) + ") values(" +
+                         values.join(QLatin1Char(',')) + ");",
+                     rows);
 }
 
 } // namespace

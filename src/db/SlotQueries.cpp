@@ -12,4 +12,14 @@ QString SlotQuery(const QString& part, int count, const QString& order) {
            (order.isEmpty() ? QString() : QStringLiteral(" order by 1,") + order);
 }
 
+QString SlotBlock(const QString& params, const QString& body, int count) {
+    QStringList declared, statements;
+    for (int i = 0; i < count; ++i) {
+        declared << QString(params).replace(QLatin1String("%1"), QString::number(i));
+        statements << QString(body).replace(QLatin1String("%1"), QString::number(i));
+    }
+    return QStringLiteral("execute block (%1) as begin %2 end")
+        .arg(declared.join(QStringLiteral(", ")), statements.join(QLatin1Char(' ')));
+}
+
 } // namespace db

@@ -10,4 +10,8 @@ namespace db {
 // slot whose parameters are NULL usually reads nothing; through a server every round trip counts.
 QString SlotQuery(const QString& part, int count, const QString& order = {});
 
+// One EXECUTE BLOCK doing the work of many rows: params (the declarations "name type = ?") and
+// body once per slot, with %1 standing for the slot's number in both.
+QString SlotBlock(const QString& params, const QString& body, int count);
+
 } // namespace db

@@ -1,5 +1,7 @@
 #include "terminals/LeaveStore.h"
 
+#include "db/SlotQueries.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -20,41 +22,31 @@ constexpr int kValuesPerWrite = 13;
 enum Op { None, ReplaceDay, SetStart, SetEnd, Insert };
 
 QString readSql() {
-    QStringList parts;
-    for (int i = 0; i < kPersonsPerRead; ++i)
-        parts << QStringLiteral(
-            "select pkno,sira,tarih,basdakika,bitdakika,bassaat,bitsaat,suresaat "
-            "from ozelizin where pkno=? and tarih>=? and tarih<=?");
-    return parts.join(QStringLiteral(" union all "));
+    return db::SlotQuery("sira,tarih,basdakika,bitdakika,bassaat,bitsaat,suresaat "
+                         "from ozelizin where pkno=? and tarih>=? and tarih<=?",
+                         kPersonsPerRead);
 }
 
 // Each slot: operation, row number, person, field, day, duration, duration text, start, start
 // text, end, end text, paid, excuse, automatic exit.
 QString writeSql() {
-    QStringList params, body;
-    for (int i = 0; i < kWritesPerBlock; ++i) {
-        params << QStringLiteral(
-                      "o%1 integer = ?, s%1 integer = ?, p%1 varchar(5) = ?, f%1 integer = ?, "
-                      "d%1 timestamp = ?, u%1 integer = ?, ut%1 varchar(5) = ?, b%1 integer = ?, "
-                      "bt%1 varchar(5) = ?, e%1 integer = ?, et%1 varchar(5) = ?, "
-                      "y%1 varchar(10) = ?, m%1 varchar(15) = ?, a%1 varchar(2) = ?")
-                      .arg(i);
-        body << QStringLiteral(
-                    "if (o%1 = 1) then begin "
-                    "delete from ozelizin where pkno=:p%1 and tarih=:d%1; "
-                    "insert into ozelizin(sira,pkno,ebalan,suredakika,suresaat,tarih,tip,mazeret) "
-                    "values(:s%1,:p%1,:f%1,:u%1,:ut%1,:d%1,:y%1,:m%1); end "
-                    "else if (o%1 = 2) then update ozelizin set bassaat=:bt%1,basdakika=:b%1 "
-                    "where pkno=:p%1 and sira=:s%1; "
-                    "else if (o%1 = 3) then update ozelizin set bitsaat=:et%1,bitdakika=:e%1 "
-                    "where pkno=:p%1 and sira=:s%1; "
-                    "else if (o%1 = 4) then insert into ozelizin(sira,pkno,ebalan,tarih,tip,"
-                    "mazeret,bassaat,basdakika,bitsaat,bitdakika,otocik) "
-                    "values(:s%1,:p%1,:f%1,:d%1,:y%1,:m%1,:bt%1,:b%1,:et%1,:e%1,:a%1);")
-                    .arg(i);
-    }
-    return QStringLiteral("execute block (%1) as begin %2 end")
-        .arg(params.join(QStringLiteral(", ")), body.join(QLatin1Char(' ')));
+    return db::SlotBlock(
+        "o%1 integer = ?, s%1 integer = ?, p%1 varchar(5) = ?, f%1 integer = ?, "
+        "d%1 timestamp = ?, u%1 integer = ?, ut%1 varchar(5) = ?, b%1 integer = ?, "
+        "bt%1 varchar(5) = ?, e%1 integer = ?, et%1 varchar(5) = ?, "
+        "y%1 varchar(10) = ?, m%1 varchar(15) = ?, a%1 varchar(2) = ?",
+        "if (o%1 = 1) then begin "
+        "delete from ozelizin where pkno=:p%1 and tarih=:d%1; "
+        "insert into ozelizin(sira,pkno,ebalan,suredakika,suresaat,tarih,tip,mazeret) "
+        "values(:s%1,:p%1,:f%1,:u%1,:ut%1,:d%1,:y%1,:m%1); end "
+        "else if (o%1 = 2) then update ozelizin set bassaat=:bt%1,basdakika=:b%1 "
+        "where pkno=:p%1 and sira=:s%1; "
+        "else if (o%1 = 3) then update ozelizin set bitsaat=:et%1,bitdakika=:e%1 "
+        "where pkno=:p%1 and sira=:s%1; "
+        "else if (o%1 = 4) then insert into ozelizin(sira,pkno,ebalan,tarih,tip,"
+        "mazeret,bassaat,basdakika,bitsaat,bitdakika,otocik) "
+        "values(:s%1,:p%1,:f%1,:d%1,:y%1,:m%1,:bt%1,:b%1,:et%1,:e%1,:a%1);",
+        kWritesPerBlock);
 }
 
 db::Params emptyWrite() {
@@ -127,16 +119,16 @@ void LeaveStore::readRound(const std::vector<Span>& spans) {
         }
     }
     const db::Rows rows = statements.select(RunStatements::Read, sql, params);
-    for (int i = 0; i < rows.size(); ++i) {
+    for (const QVariantList& v : rows.data) {
         LeaveRow r;
-        r.sira = rows.value(i, 1).toInt();
-        r.day = rows.value(i, 2).toDate();
-        if (!rows.value(i, 5).isNull())
-            r.start = rows.value(i, 3).toInt();
-        if (!rows.value(i, 6).isNull())
-            r.end = rows.value(i, 4).toInt();
-        r.hasDuration = !rows.value(i, 7).isNull();
-        windows[rows.value(i, 0).toString()].rows.push_back(r);
+        r.sira = v[1].toInt();
+        r.day = v[2].toDate();
+        if (!v[5].isNull())
+            r.start = v[3].toInt();
+        if (!v[6].isNull())
+            r.end = v[4].toInt();
+        r.hasDuration = !v[7].isNull();
+        windows[spans[size_t(v[0].toInt())].pkno].rows.push_back(r);
     }
     cachedRows += rows.size();
 }

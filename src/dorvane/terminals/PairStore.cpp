@@ -1,5 +1,7 @@
 #include "terminals/PairStore.h"
 
+#include "db/SlotQueries.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -24,12 +26,10 @@ constexpr int kDaysAhead = 7;
 constexpr qsizetype kMostCachedRows = 300000;
 
 QString readSql() {
-    QStringList parts;
-    for (int i = 0; i < kPersonsPerRead; ++i)
-        parts << QStringLiteral(
-            "select pkno,sira,gtarih,gdakika,gsaat,ctarih,cdakika,csaat from gircik "
-            "where (pkno=? and gtarih>=? and gtarih<=?) or (pkno=? and ctarih>=? and ctarih<=?)");
-    return parts.join(QStringLiteral(" union all "));
+    return db::SlotQuery(
+        "sira,gtarih,gdakika,gsaat,ctarih,cdakika,csaat from gircik "
+        "where (pkno=? and gtarih>=? and gtarih<=?) or (pkno=? and ctarih>=? and ctarih<=?)",
+        kPersonsPerRead);
 }
 
 // One block of writes, given as one text: a statement with a slot of parameters per write may
@@ -182,7 +182,7 @@ void PairStore::read(const std::vector<Span>& spans) {
         r.exitDay = dayOf(rows.value(i, 5));
         r.exitMinute = rows.value(i, 6).toInt();
         r.exitText = rows.value(i, 7).toString();
-        Window& w = windows[rows.value(i, 0).toString()];
+        Window& w = windows[spans[size_t(rows.value(i, 0).toInt())].pkno];
         // A row known already reaches into the added days with its other side.
         if (std::none_of(w.rows.begin(), w.rows.end(),
                          [&](const PairRow& known) { return known.sira == r.sira; })) {

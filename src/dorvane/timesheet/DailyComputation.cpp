@@ -88,20 +88,14 @@ constexpr int kEmployeesAtOnce = 32;
 
 // The rows of an employee outside the days of employment, and those of the days computed.
 QString deleteSql() {
-    QStringList params, body;
-    for (int i = 0; i < kEmployeesAtOnce; ++i) {
-        params << QStringLiteral("p%1 type of column puantaj.pkno = ?, h%1 date = ?, "
-                                 "e%1 date = ?, f%1 date = ?, l%1 date = ?")
-                      .arg(i);
-        body << QStringLiteral(
-                    "if (p%1 is not null) then begin "
-                    "if (h%1 is not null) then delete from puantaj where pkno=:p%1 and tarih<:h%1; "
-                    "if (e%1 is not null) then delete from puantaj where pkno=:p%1 and tarih>:e%1; "
-                    "delete from puantaj where pkno=:p%1 and tarih>=:f%1 and tarih<=:l%1; end")
-                    .arg(i);
-    }
-    return QStringLiteral("execute block (%1) as begin %2 end")
-        .arg(params.join(QStringLiteral(", ")), body.join(QLatin1Char(' ')));
+    return db::SlotBlock(
+        "p%1 type of column puantaj.pkno = ?, h%1 date = ?, e%1 date = ?, f%1 date = ?, "
+        "l%1 date = ?",
+        "if (p%1 is not null) then begin "
+        "if (h%1 is not null) then delete from puantaj where pkno=:p%1 and tarih<:h%1; "
+        "if (e%1 is not null) then delete from puantaj where pkno=:p%1 and tarih>:e%1; "
+        "delete from puantaj where pkno=:p%1 and tarih>=:f%1 and tarih<=:l%1; end",
+        kEmployeesAtOnce);
 }
 
 // The statements of one run, prepared once in its transaction.
