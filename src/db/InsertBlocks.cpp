@@ -58,16 +58,11 @@ void InsertBlocks::writeBlock(size_t first) {
     }
     Params params;
     params.reserve(rowsPerBlock * (columnCount + 1));
-    for (size_t r = first; r < first + size_t(rowsPerBlock); ++r) {
-        if (r < pending.size()) {
-            params << 1;
-            params += pending[r];
-        } else {
-            params << 0;
-            for (int c = 0; c < columnCount; ++c)
-                params << QVariant();
-        }
+    for (size_t r = first; r < std::min(pending.size(), first + size_t(rowsPerBlock)); ++r) {
+        params << 1;
+        params += pending[r];
     }
+    params.resize(rowsPerBlock * (columnCount + 1)); // the rows left over are not inserted
     if (writes)
         writes->post(*statement, std::move(params));
     else

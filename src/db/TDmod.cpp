@@ -24,6 +24,12 @@ using namespace Firebird;
 
 namespace db {
 
+QString ComparedText(QString text) {
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
 namespace {
 
 constexpr unsigned kDialect = 1;

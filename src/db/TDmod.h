@@ -25,6 +25,9 @@ public:
 
 using Params = QVariantList;
 
+// A text as the database compares it: without its trailing blanks.
+QString ComparedText(QString text);
+
 // The rows of one result, read completely. Column names are upper case.
 class Rows {
 public:

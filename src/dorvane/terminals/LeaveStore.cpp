@@ -17,7 +17,7 @@ constexpr int kWritesPerBlock = 16;
 constexpr int kReservedNumbers = 1024;
 constexpr int kDaysAhead = 14;
 constexpr qsizetype kMostCachedRows = 100000;
-constexpr int kValuesPerWrite = 13;
+constexpr int kValuesPerWrite = 14; // its operation and thirteen values
 
 enum Op { None, ReplaceDay, SetStart, SetEnd, Insert };
 
@@ -47,14 +47,6 @@ QString writeSql() {
         "mazeret,bassaat,basdakika,bitsaat,bitdakika,otocik) "
         "values(:s%1,:p%1,:f%1,:d%1,:y%1,:m%1,:bt%1,:b%1,:et%1,:e%1,:a%1);",
         kWritesPerBlock);
-}
-
-db::Params emptyWrite() {
-    db::Params slot;
-    slot << int(None);
-    for (int i = 0; i < kValuesPerWrite; ++i)
-        slot << QVariant();
-    return slot;
 }
 
 } // namespace
@@ -107,17 +99,13 @@ void LeaveStore::read(const std::vector<Span>& spans) {
 void LeaveStore::readRound(const std::vector<Span>& spans) {
     static const QString sql = readSql();
     db::Params params;
-    for (int i = 0; i < kPersonsPerRead; ++i) {
-        if (i < int(spans.size())) {
-            const Span& s = spans[i];
-            params << s.pkno << s.from << s.to;
-            Window& w = windows[s.pkno];
-            cachedRows -= qsizetype(w.rows.size());
-            w = Window{s.from, s.to, {}};
-        } else {
-            params << QVariant() << QVariant() << QVariant();
-        }
+    for (const Span& s : spans) {
+        params << s.pkno << s.from << s.to;
+        Window& w = windows[s.pkno];
+        cachedRows -= qsizetype(w.rows.size());
+        w = Window{s.from, s.to, {}};
     }
+    params.resize(kPersonsPerRead * 3); // the slots without a person read nothing
     const db::Rows rows = statements.select(RunStatements::Read, sql, params);
     for (const QVariantList& v : rows.data) {
         LeaveRow r;
@@ -219,8 +207,9 @@ void LeaveStore::flush() {
     static const QString sql = writeSql();
     for (size_t start = 0; start < pending.size(); start += kWritesPerBlock) {
         db::Params params;
-        for (size_t i = start; i < start + kWritesPerBlock; ++i)
-            params << (i < pending.size() ? pending[i] : emptyWrite());
+        for (size_t i = start; i < std::min(pending.size(), start + kWritesPerBlock); ++i)
+            params << pending[i];
+        params.resize(kWritesPerBlock * kValuesPerWrite); // the slots left over do nothing
         statements.post(RunStatements::Write, sql, std::move(params));
     }
     pending.clear();

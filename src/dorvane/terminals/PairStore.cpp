@@ -156,22 +156,17 @@ std::optional<PairStore::Span> PairStore::missing(const QString& pkno, const QDa
 void PairStore::read(const std::vector<Span>& spans) {
     static const QString sql = readSql();
     db::Params params;
-    for (int i = 0; i < kPersonsPerRead; ++i) {
-        if (i < int(spans.size())) {
-            const Span& s = spans[i];
-            params << s.pkno << s.from << s.to << s.pkno << s.from << s.to;
-            Window& w = windows[s.pkno];
-            if (s.extends) {
-                w.last = s.to;
-            } else {
-                cachedRows -= qsizetype(w.rows.size());
-                w = Window{s.from, s.to, {}};
-            }
+    for (const Span& s : spans) {
+        params << s.pkno << s.from << s.to << s.pkno << s.from << s.to;
+        Window& w = windows[s.pkno];
+        if (s.extends) {
+            w.last = s.to;
         } else {
-            params << QVariant() << QVariant() << QVariant() << QVariant() << QVariant()
-                   << QVariant();
+            cachedRows -= qsizetype(w.rows.size());
+            w = Window{s.from, s.to, {}};
         }
     }
+    params.resize(kPersonsPerRead * 6); // the slots without a person read nothing
     const db::Rows rows = statements.select(RunStatements::Read, sql, params);
     for (int i = 0; i < rows.size(); ++i) {
         PairRow r;
@@ -208,7 +203,7 @@ std::vector<PairRow> PairStore::rowsAround(const QString& pkno, const QDate& d) 
 int PairStore::insert(Op op, const QString& pkno, const QDate& d, int minute, const QString& text,
                       const QString& terminal) {
     const int sira = rowNumbers.next(statements);
-    pending.push_back(Write{op, sira, pkno, d, minute, text, terminal});
+    queue(Write{op, sira, pkno, d, minute, text, terminal});
     const auto w = windows.find(pkno);
     if (w != windows.end() && w->first <= d && d <= w->last) {
         PairRow r;
@@ -225,8 +220,6 @@ int PairStore::insert(Op op, const QString& pkno, const QDate& d, int minute, co
         w->rows.push_back(r);
         ++cachedRows;
     }
-    if (int(pending.size()) >= kWritesPerBlock)
-        flush();
     return sira;
 }
 
@@ -241,7 +234,7 @@ PairRow* PairStore::cachedRow(const QString& pkno, int sira) {
 
 void PairStore::update(Op op, int sira, const QString& pkno, const QDate& d, int minute,
                        const QString& text, const QString& terminal) {
-    pending.push_back(Write{op, sira, pkno, d, minute, text, terminal});
+    queue(Write{op, sira, pkno, d, minute, text, terminal});
     if (PairRow* r = cachedRow(pkno, sira)) {
         if (op == Op::SetEntry) {
             r->entryDay = d;
@@ -253,8 +246,6 @@ void PairStore::update(Op op, int sira, const QString& pkno, const QDate& d, int
             r->exitText = text;
         }
     }
-    if (int(pending.size()) >= kWritesPerBlock)
-        flush();
 }
 
 int PairStore::insertEntry(const QString& pkno, const QDate& d, int minute, const QString& text,
@@ -278,7 +269,11 @@ void PairStore::setExit(int sira, const QString& pkno, const QDate& d, int minut
 }
 
 void PairStore::setDepartment(int sira, const QString& pkno, int department) {
-    pending.push_back(Write{Op::SetDepartment, sira, pkno, {}, department, {}, {}});
+    queue(Write{Op::SetDepartment, sira, pkno, {}, department, {}, {}});
+}
+
+void PairStore::queue(Write w) {
+    pending.push_back(std::move(w));
     if (int(pending.size()) >= kWritesPerBlock)
         flush();
 }

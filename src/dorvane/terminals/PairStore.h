@@ -82,6 +82,7 @@ private:
         bool extends = false;
     };
 
+    void queue(Write w);
     void flush();
     std::optional<Span> missing(const QString& pkno, const QDate& first, const QDate& last) const;
     void read(const std::vector<Span>& spans);

@@ -149,19 +149,16 @@ void readByDate(const QVariantList& row, int first, std::map<QDate, int>& out) {
 std::vector<EmployeeData> readEmployees(RunStatements& s, const std::vector<Employee>& employees,
                                         const Selection& sel) {
     db::Params records, ranges, widerRanges;
-    for (int i = 0; i < kEmployeesAtOnce; ++i) {
-        if (i < int(employees.size())) {
-            const Employee& e = employees[size_t(i)];
-            const auto [f, l] = computedDays(e, sel);
-            records << e.pkno << f.addDays(-2) << l.addDays(1) << f.addDays(-1) << l.addDays(1);
-            widerRanges << e.pkno << f.addDays(-1) << l.addDays(1);
-            ranges << e.pkno << f << l;
-        } else {
-            records << QVariant() << QVariant() << QVariant() << QVariant() << QVariant();
-            widerRanges << QVariant() << QVariant() << QVariant();
-            ranges << QVariant() << QVariant() << QVariant();
-        }
+    for (const Employee& e : employees) {
+        const auto [f, l] = computedDays(e, sel);
+        records << e.pkno << f.addDays(-2) << l.addDays(1) << f.addDays(-1) << l.addDays(1);
+        widerRanges << e.pkno << f.addDays(-1) << l.addDays(1);
+        ranges << e.pkno << f << l;
     }
+    // The slots without an employee read nothing.
+    records.resize(kEmployeesAtOnce * 5);
+    widerRanges.resize(kEmployeesAtOnce * 3);
+    ranges.resize(kEmployeesAtOnce * 3);
     std::vector<EmployeeData> out(employees.size());
     for (const QVariantList& r : s.records.select(records).data)
         out[size_t(r[0].toInt())].records.push_back({dateOf(r[1]), r[2].toString(), r[3].toInt(),
@@ -181,16 +178,12 @@ std::vector<EmployeeData> readEmployees(RunStatements& s, const std::vector<Empl
 // Deletes the old rows of the employees (a run computes them anew).
 void deleteOldRows(RunStatements& s, const std::vector<Employee>& employees, const Selection& sel) {
     db::Params params;
-    for (int i = 0; i < kEmployeesAtOnce; ++i) {
-        if (i < int(employees.size())) {
-            const Employee& e = employees[size_t(i)];
-            const auto [f, l] = computedDays(e, sel);
-            params << e.pkno << (e.hired.isValid() ? QVariant(e.hired) : QVariant())
-                   << (e.left.isValid() ? QVariant(e.left) : QVariant()) << f << l;
-        } else {
-            params << QVariant() << QVariant() << QVariant() << QVariant() << QVariant();
-        }
+    for (const Employee& e : employees) {
+        const auto [f, l] = computedDays(e, sel);
+        params << e.pkno << (e.hired.isValid() ? QVariant(e.hired) : QVariant())
+               << (e.left.isValid() ? QVariant(e.left) : QVariant()) << f << l;
     }
+    params.resize(kEmployeesAtOnce * 5); // the slots without an employee delete nothing
     s.deletes.run(params);
 }
 
@@ -318,9 +311,7 @@ std::vector<Employee> nextEmployees(const db::Rows& people, int from) {
     QSet<QString> numbers;
     for (int i = from; i < people.size() && int(out.size()) < kEmployeesAtOnce; ++i) {
         Employee e = employeeFrom(people.data[size_t(i)]);
-        QString number = e.pkno; // the database compares texts without their trailing blanks
-        while (number.endsWith(' '))
-            number.chop(1);
+        const QString number = db::ComparedText(e.pkno);
         if (numbers.contains(number))
             break;
         numbers.insert(number);

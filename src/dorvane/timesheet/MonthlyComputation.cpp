@@ -126,23 +126,18 @@ public:
           wages(cards(tr, "select distinct pkno from ucretler where bastar=? and bittar=?",
                       {start, end})) {}
 
-    bool hasExtras(const QString& card) const { return extras.contains(comparable(card)); }
-    bool hasPayments(const QString& card) const { return payments.contains(comparable(card)); }
-    bool hasWages(const QString& card) const { return wages.contains(comparable(card)); }
-    void addWages(const QString& card) { wages.insert(comparable(card)); }
+    bool hasExtras(const QString& card) const { return extras.contains(db::ComparedText(card)); }
+    bool hasPayments(const QString& card) const {
+        return payments.contains(db::ComparedText(card));
+    }
+    bool hasWages(const QString& card) const { return wages.contains(db::ComparedText(card)); }
+    void addWages(const QString& card) { wages.insert(db::ComparedText(card)); }
 
 private:
-    // The database compares texts without their trailing blanks.
-    static QString comparable(QString card) {
-        while (card.endsWith(' '))
-            card.chop(1);
-        return card;
-    }
-
     static QSet<QString> cards(db::Transaction& tr, const QString& sql, const db::Params& params) {
         QSet<QString> set;
         for (const QVariantList& r : tr.select(sql, params).data)
-            set.insert(comparable(r[0].toString()));
+            set.insert(db::ComparedText(r[0].toString()));
         return set;
     }
 
