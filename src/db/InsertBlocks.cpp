@@ -1,30 +1,27 @@
 #include "db/InsertBlocks.h"
 
-#include "db/SlotQueries.h"
-
 #include <algorithm>
 
 namespace db {
 
 namespace {
 
-// A statement may name a table 256 times at most; a block of many columns keeps its message
-// small enough by taking fewer rows.
+// A statement may name a table 256 times at most (each row selects from rdb$database); a block
+// of many columns keeps its message small enough by taking fewer rows.
 constexpr int kMostRowsPerBlock = 32;
 constexpr int kMostParametersPerBlock = 2048;
 
+// insert ... select <row> from rdb$database union all ...: the engine spends less on each value
+// than in an EXECUTE BLOCK, which first copies every parameter into a variable. A row's last
+// parameter is 1 when the row is used.
 QString blockSql(const QString& table, const QStringList& columns, int rows) {
-    QStringList params{QStringLiteral("u%1 smallint = ?")}, values;
-    for (int c = 0; c < columns.size(); ++c) {
-        const QString value = QStringLiteral("v%1_") + QString::number(c);
-        params << value + " type of column " + table + "." + columns[c] + " = ?";
-        values << ":" + value;
-    }
-    return SlotBlock(params.join(QStringLiteral(", ")),
-                     QStringLiteral("if (u%1 = 1) then insert into ") + table + "(" +
-                         columns.join(QLatin1Char(',')) + ") values(" +
-                         values.join(QLatin1Char(',')) + ");",
-                     rows);
+    QStringList values;
+    for (int c = 0; c < columns.size(); ++c)
+        values << "cast(? as type of column " + table + "." + columns[c] + ")";
+    QStringList parts;
+    for (int r = 0; r < rows; ++r)
+        parts << "select " + values.join(',') + " from rdb$database where cast(? as smallint)=1";
+    return "insert into " + table + "(" + columns.join(',') + ") " + parts.join(" union all ");
 }
 
 } // namespace
@@ -59,8 +56,8 @@ void InsertBlocks::writeBlock(size_t first) {
     Params params;
     params.reserve(rowsPerBlock * (columnCount + 1));
     for (size_t r = first; r < std::min(pending.size(), first + size_t(rowsPerBlock)); ++r) {
-        params << 1;
         params += pending[r];
+        params << 1;
     }
     params.resize(rowsPerBlock * (columnCount + 1)); // the rows left over are not inserted
     if (writes)

@@ -12,14 +12,16 @@ QString SlotQuery(const QString& part, int count, const QString& order) {
            (order.isEmpty() ? QString() : QStringLiteral(" order by 1,") + order);
 }
 
-QString SlotBlock(const QString& params, const QString& body, int count) {
+QString SlotBlock(const QString& params, const QString& body, int count, const QString& returns) {
     QStringList declared, statements;
     for (int i = 0; i < count; ++i) {
         declared << QString(params).replace(QLatin1String("%1"), QString::number(i));
         statements << QString(body).replace(QLatin1String("%1"), QString::number(i));
     }
-    return QStringLiteral("execute block (%1) as begin %2 end")
-        .arg(declared.join(QStringLiteral(", ")), statements.join(QLatin1Char(' ')));
+    return QStringLiteral("execute block (%1) %2 as begin %3 end")
+        .arg(declared.join(QStringLiteral(", ")),
+             returns.isEmpty() ? QString() : QStringLiteral("returns (%1)").arg(returns),
+             statements.join(QLatin1Char(' ')));
 }
 
 } // namespace db

@@ -11,7 +11,9 @@ namespace db {
 QString SlotQuery(const QString& part, int count, const QString& order = {});
 
 // One EXECUTE BLOCK doing the work of many rows: params (the declarations "name type = ?") and
-// body once per slot, with %1 standing for the slot's number in both.
-QString SlotBlock(const QString& params, const QString& body, int count);
+// body once per slot, with %1 standing for the slot's number in both. returns, when given,
+// declares the columns of the rows the body hands out with SUSPEND.
+QString SlotBlock(const QString& params, const QString& body, int count,
+                  const QString& returns = {});
 
 } // namespace db

@@ -215,6 +215,43 @@ TEST(MonthlyComputationStore, EachPersonGetsOnlyTheirOwnRows) {
             EXPECT_EQ(r.data[row][c], expected[row][c]) << row << " " << r.columns[c].toStdString();
 }
 
+// The totals of many employees are read, and their earlier rows deleted, in one round trip;
+// each must get the row it gets when computed alone, on a second run too, also when an
+// employee number stands twice (the later one's row replaces the earlier one's).
+TEST(MonthlyComputationStore, EmployeesComputedTogetherGetTheRowOfEachComputedAlone) {
+    F f;
+    QStringList cards;
+    for (int i = 1; i <= 70; ++i) {
+        const QString card = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        cards << card;
+        f.addPerson(card, 1, i % 7 == 0 ? F::day(2) : QDate());
+        f.addPair(card, F::day(2), QTime(7, 0).addSecs(60 * i).toString("hh:mm"), F::day(2),
+                  "17:00");
+        if (i % 3 == 0)
+            f.addPair(card, F::day(3), "08:00", F::day(3),
+                      QTime(12, 0).addSecs(600 * i).toString("hh:mm"));
+    }
+    f.addPerson("00040", 1, F::day(3));
+    f.dm().exec("insert into avans (pkno, tarih, miktar, turkod) values ('00035', ?, 70, 2)",
+                {F::day(3)});
+    ASSERT_EQ(DailyComputation(f.dm()).run(f.march(1, 3)).outcome, RunOutcome::Completed);
+    const auto wageRows = [&] {
+        return f.dm().select("select * from ucretler order by pkno").data;
+    };
+    for (int run = 0; run < 2; ++run)
+        ASSERT_TRUE(MonthlyComputation(f.dm()).run(f.march(1, 3)).completed());
+    const auto together = wageRows();
+    ASSERT_EQ(together.size(), 70);
+
+    f.dm().exec("delete from ucretler");
+    for (const QString& card : cards) {
+        Selection one = f.march(1, 3);
+        one.cardFrom = one.cardTo = card;
+        ASSERT_TRUE(MonthlyComputation(f.dm()).run(one).completed());
+    }
+    EXPECT_EQ(wageRows(), together);
+}
+
 TEST(MonthlyComputationStore, GroupWithoutPeriodTimeIsReported) {
     F f;
     f.addPerson("00001", 2);

@@ -6,7 +6,6 @@
 #include "rules/CodeLists.h"
 
 #include <QDateTime>
-#include <QSet>
 #include <QStringList>
 
 namespace timesheet {
@@ -304,19 +303,11 @@ private:
     GroupPlans groupPlans;
 };
 
-// The employees from the given one on that are read and deleted together: at most
-// kEmployeesAtOnce, none with the number of another among them.
+// The employees from the given one on that are read and deleted together.
 std::vector<Employee> nextEmployees(const db::Rows& people, int from) {
     std::vector<Employee> out;
-    QSet<QString> numbers;
-    for (int i = from; i < people.size() && int(out.size()) < kEmployeesAtOnce; ++i) {
-        Employee e = employeeFrom(people.data[size_t(i)]);
-        const QString number = db::ComparedText(e.pkno);
-        if (numbers.contains(number))
-            break;
-        numbers.insert(number);
-        out.push_back(std::move(e));
-    }
+    for (int i = from; i < EmployeesTogetherEnd(people, from, kEmployeesAtOnce); ++i)
+        out.push_back(employeeFrom(people.data[size_t(i)]));
     return out;
 }
 

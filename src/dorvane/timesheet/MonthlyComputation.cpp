@@ -1,6 +1,8 @@
 #include "timesheet/MonthlyComputation.h"
 
 #include "common/Conversion.h"
+#include "db/InsertBlocks.h"
+#include "db/SlotQueries.h"
 #include "rules/CodeLists.h"
 #include "timesheet/DailyComputation.h"
 
@@ -28,18 +30,44 @@ QVariant timeText(int minutes) {
     return text.size() <= 7 ? QVariant(text) : QVariant();
 }
 
-QString sumStatement(const FieldCatalog& fields) {
-    QString sql = "select sum(devamsizlikd),sum(devcezad),sum(eksikd),sum(ekcezad),sum(gecd),"
-                  "sum(geccezad),sum(erkend),sum(ercezad),sum(gircik),sum(sskd),"
-                  "sum(devamsizlikg),sum(eksikg),sum(gecg),sum(erkeng)";
+// Employees whose totals are read in one round trip and whose rows are deleted in one.
+constexpr int kEmployeesAtOnce = 32;
+
+// The puantaj totals of many employees, a row per employee tagged with its slot k.
+QString totalsSql(const FieldCatalog& fields) {
+    QStringList sums{"devamsizlikd", "devcezad", "eksikd",  "ekcezad", "gecd",
+                     "geccezad",     "erkend",   "ercezad", "gircik",  "sskd",
+                     "devamsizlikg", "eksikg",   "gecg",    "erkeng"};
     for (const FieldInfo& f : fields.fields()) {
         const QString k = QString::number(f.code);
-        sql += ",sum(dakika" + k + "),sum(gun" + k + ")";
+        sums << "dakika" + k << "gun" + k;
     }
-    return sql + " from puantaj where pkno=? and tarih>=? and tarih<=?";
+    QStringList returns{"k smallint"}, into;
+    for (int i = 0; i < sums.size(); ++i) {
+        sums[i] = "sum(" + sums[i] + ")";
+        returns << QStringLiteral("s%1 integer").arg(i);
+        into << QStringLiteral(":s%1").arg(i);
+    }
+    return db::SlotBlock("p%1 type of column puantaj.pkno = ?, f%1 date = ?, t%1 date = ?",
+                         "if (p%1 is not null) then begin select " + sums.join(',') +
+                             " from puantaj where pkno=:p%1 and tarih>=:f%1 and tarih<=:t%1 "
+                             "into " +
+                             into.join(',') + "; k=%1; suspend; end",
+                         kEmployeesAtOnce, returns.join(", "));
 }
 
-QString insertStatement(const FieldCatalog& fields) {
+// The rows of exactly the period of the employees that have one. Without the plan the engine
+// may take the period index, which holds every row of the period written so far, and the run
+// grows with the square of its persons.
+QString removeSql() {
+    return db::SlotBlock("p%1 type of column ucretler.pkno = ?, b%1 date = ?, e%1 date = ?",
+                         "if (p%1 is not null) then delete from ucretler where pkno=:p%1 and "
+                         "bastar=:b%1 and bittar=:e%1 "
+                         "plan (ucretler index (ix_ucretler_pkno_bastar));",
+                         kEmployeesAtOnce);
+}
+
+QStringList insertColumns(const FieldCatalog& fields) {
     QStringList c{"pkno", "bastar", "bittar", "donem"};
     for (const FieldInfo& f : fields.fields()) {
         const QString k = QString::number(f.code);
@@ -50,24 +78,21 @@ QString insertStatement(const FieldCatalog& fields) {
                  "fmucret,ex1,ex2,ex3,ex4,ex5,ex6,ekkes,ekkaz,ays,ayu,yolu,yemeku,ncodenen,"
                  "fmodenen,sskg,topeks,devir")
              .split(',');
-    return "insert into ucretler (" + c.join(',') + ") values (" +
-           QStringList(c.size(), "?").join(',') + ")";
+    return c;
 }
 
-PeriodTotals totalsFrom(const db::Rows& rows, const FieldCatalog& fields) {
+// A row of the totals block (its slot first).
+PeriodTotals totalsFrom(const QVariantList& r, const FieldCatalog& fields) {
     PeriodTotals t;
     t.minutes.assign(fields.slotCount(), 0);
     t.days.assign(fields.slotCount(), 0);
-    if (rows.empty())
-        return t;
-    const QVariantList& r = rows.data.front();
     int* fixed[] = {&t.absence,     &t.absencePenalty, &t.missing,    &t.missingPenalty,
                     &t.late,        &t.latePenalty,    &t.early,      &t.earlyPenalty,
                     &t.clockedDays, &t.insuredDays,    &t.absentDays, &t.missingDays,
                     &t.lateDays,    &t.earlyDays};
     for (int i = 0; i < 14; ++i)
-        *fixed[i] = r[i].toInt();
-    int col = 14;
+        *fixed[i] = r[i + 1].toInt();
+    int col = 15;
     for (const FieldInfo& f : fields.fields()) {
         t.minutes[f.code] = r[col++].toInt();
         t.days[f.code] = qint16(r[col++].toInt());
@@ -100,18 +125,15 @@ struct MonthlyStatements {
     MonthlyStatements(db::Transaction& tr, const FieldCatalog& fields)
         : extras(tr.prepare("select turkod,sum(miktar) from avans where pkno=? and tarih>=? "
                             "and tarih<=? group by pkno,turkod")),
-          totals(tr.prepare(sumStatement(fields))),
+          totals(tr.prepare(totalsSql(fields))),
           period(tr.prepare("select kod,ad,grup,bastar,bittar,acesaat,sskace,acfsaat,sskacf,"
                             "ebalan,cbalan from donem where grup=? and bastar=? and bittar=?")),
           payments(tr.prepare(
               "select nodenen,fmodenen from odeme where pkno=? and bastar=? and bittar=?")),
-          // Without the plan the engine may take the period index, which holds every row
-          // of the period written so far, and the run grows with the square of its persons.
-          remove(tr.prepare("delete from ucretler where pkno=? and bastar=? and bittar=? "
-                            "plan (ucretler index (ix_ucretler_pkno_bastar))")),
-          insert(tr.prepare(insertStatement(fields))) {}
+          removes(tr.prepare(removeSql())), inserts(tr, "ucretler", insertColumns(fields)) {}
 
-    db::Statement extras, totals, period, payments, remove, insert;
+    db::Statement extras, totals, period, payments, removes;
+    db::InsertBlocks inserts;
 };
 
 // The cards that have rows for the period in the tables looked up per person: the others
@@ -155,6 +177,51 @@ std::optional<rules::PayPeriod> readPeriod(db::Statement& st, int group, const Q
                             r[8].toInt(), r[9].toInt(),    r[10].toInt()};
 }
 
+// The days an employee's totals count: the period within the days of employment.
+std::pair<QDate, QDate> countedDays(const QVariantList& person, const Selection& sel) {
+    const QDate hired = dateOf(person[2]);
+    const QDate left = dateOf(person[3]);
+    return {hired.isValid() ? std::max(sel.start, hired) : sel.start,
+            left.isValid() ? std::min(sel.end, left) : sel.end};
+}
+
+// The totals of the employees from `from` to `end` of people, in one round trip.
+std::vector<PeriodTotals> readTotals(db::Statement& totals, const db::Rows& people, int from,
+                                     int end, const Selection& sel, const FieldCatalog& fields) {
+    db::Params params;
+    for (int i = from; i < end; ++i) {
+        const auto [f, t] = countedDays(people.data[size_t(i)], sel);
+        params << people.data[size_t(i)][0] << f << t;
+    }
+    params.resize(kEmployeesAtOnce * 3); // the slots without an employee read nothing
+    std::vector<PeriodTotals> out(size_t(end - from));
+    for (const QVariantList& r : totals.select(params).data)
+        out[size_t(r[0].toInt())] = totalsFrom(r, fields);
+    return out;
+}
+
+// Deletes the rows of the period of those employees that have one, in one round trip. The rows
+// of earlier employees are written first, since a number may stand twice in the personnel.
+void removeOldRows(MonthlyStatements& st, const CardsWithRows& having, const db::Rows& people,
+                   int from, int end, const Selection& sel) {
+    db::Params params;
+    bool any = false;
+    for (int i = from; i < end; ++i) {
+        const QVariant& pkno = people.data[size_t(i)][0];
+        if (having.hasWages(pkno.toString())) {
+            params << pkno << sel.start << sel.end;
+            any = true;
+        } else {
+            params << QVariant() << QVariant() << QVariant();
+        }
+    }
+    if (!any)
+        return;
+    st.inserts.flush();
+    params.resize(kEmployeesAtOnce * 3);
+    st.removes.run(params);
+}
+
 } // namespace
 
 MonthlyResult MonthlyComputation::run(const Selection& sel, const MonthlyObserver& obs) {
@@ -184,56 +251,60 @@ MonthlyResult MonthlyComputation::run(const Selection& sel, const MonthlyObserve
 
     int currentGroup = -1;
     std::optional<rules::PayPeriod> period;
-    for (int i = 0; i < people.size(); ++i) {
-        const QVariantList& p = people.data[i];
-        const QString pkno = p[0].toString();
-        const QDate hired = dateOf(p[2]);
-        const QDate left = dateOf(p[3]);
-        const int group = p[4].toInt();
-        const QDate from = hired.isValid() ? std::max(sel.start, hired) : sel.start;
-        const QDate to = left.isValid() ? std::min(sel.end, left) : sel.end;
-        if (group != currentGroup) {
-            currentGroup = group;
-            period = readPeriod(st.period, group, sel.start, sel.end);
-        }
+    for (int from = 0; from < people.size();) {
+        const int end = EmployeesTogetherEnd(people, from, kEmployeesAtOnce);
+        std::vector<PeriodTotals> totals =
+            readTotals(st.totals, people, from, end, sel, ctx.fields);
+        removeOldRows(st, having, people, from, end, sel);
+        for (int i = from; i < end; ++i) {
+            const QVariantList& p = people.data[size_t(i)];
+            const QString pkno = p[0].toString();
+            const auto [f, t] = countedDays(p, sel);
+            const int group = p[4].toInt();
+            if (group != currentGroup) {
+                currentGroup = group;
+                period = readPeriod(st.period, group, sel.start, sel.end);
+            }
 
-        MonthlyInput in;
-        in.pkno = pkno;
-        in.start = sel.start;
-        in.end = sel.end;
-        in.coversWholePeriod = from == sel.start && to == sel.end;
-        in.totals = totalsFrom(st.totals.select({pkno, from, to}), ctx.fields);
-        in.period = period;
-        const auto minutes = periodMinutes.find(group);
-        in.periodMinutes = minutes == periodMinutes.end() ? 0 : minutes->second;
-        if (in.periodMinutes == 0)
-            result.warnings << pkno + " kart numaralı personelin grubunun (" +
-                                   QString::number(group) +
-                                   ") dönemlik çalışma saati tanımlı değil; maaş dakika ücreti 0 "
-                                   "alındı.";
-        in.salary = p[5].toDouble();
-        in.overtimeWage = p[7].toDouble();
-        in.meal = p[8].toDouble();
-        in.transport = p[9].toDouble();
-        if (having.hasExtras(pkno))
-            for (const QVariantList& e : st.extras.select({pkno, from, to}).data)
-                in.extras.push_back(
-                    {e[0].isNull() ? std::nullopt : std::optional<int>(e[0].toInt()),
-                     e[1].toDouble()});
-        const db::Rows paid =
-            having.hasPayments(pkno) ? st.payments.select({pkno, sel.start, sel.end}) : db::Rows();
-        if (!paid.empty()) {
-            in.paidNormal = paid.data.front()[0].toDouble();
-            in.paidOvertime = paid.data.front()[1].toDouble();
+            MonthlyInput in;
+            in.pkno = pkno;
+            in.start = sel.start;
+            in.end = sel.end;
+            in.coversWholePeriod = f == sel.start && t == sel.end;
+            in.totals = std::move(totals[size_t(i - from)]);
+            in.period = period;
+            const auto minutes = periodMinutes.find(group);
+            in.periodMinutes = minutes == periodMinutes.end() ? 0 : minutes->second;
+            if (in.periodMinutes == 0)
+                result.warnings << pkno + " kart numaralı personelin grubunun (" +
+                                       QString::number(group) +
+                                       ") dönemlik çalışma saati tanımlı değil; maaş dakika "
+                                       "ücreti 0 alındı.";
+            in.salary = p[5].toDouble();
+            in.overtimeWage = p[7].toDouble();
+            in.meal = p[8].toDouble();
+            in.transport = p[9].toDouble();
+            if (having.hasExtras(pkno))
+                for (const QVariantList& e : st.extras.select({pkno, f, t}).data)
+                    in.extras.push_back(
+                        {e[0].isNull() ? std::nullopt : std::optional<int>(e[0].toInt()),
+                         e[1].toDouble()});
+            const db::Rows paid = having.hasPayments(pkno)
+                                      ? st.payments.select({pkno, sel.start, sel.end})
+                                      : db::Rows();
+            if (!paid.empty()) {
+                in.paidNormal = paid.data.front()[0].toDouble();
+                in.paidOvertime = paid.data.front()[1].toDouble();
+            }
+            const WageRow row = ComputeWageRow(ctx, std::move(in));
+            if (obs.employeeDone)
+                obs.employeeDone(i + 1, result.employees);
+            st.inserts.add(rowParams(row));
+            having.addWages(pkno);
         }
-        const WageRow row = ComputeWageRow(ctx, std::move(in));
-        if (obs.employeeDone)
-            obs.employeeDone(i + 1, result.employees);
-        if (having.hasWages(pkno))
-            st.remove.exec({pkno, sel.start, sel.end});
-        st.insert.exec(rowParams(row));
-        having.addWages(pkno);
+        from = end;
     }
+    st.inserts.flush();
     tr.commit();
     return result;
 }

@@ -1,5 +1,7 @@
 #include "timesheet/Selection.h"
 
+#include <QSet>
+
 namespace timesheet {
 
 const char* const kTimesheetCheckTitle = "Tarih Hatası";
@@ -45,6 +47,18 @@ personnel::Condition SelectionCondition(const Selection& s) {
 
 QString DayText(const QDate& date) {
     return date.toString("dd.MM.yyyy");
+}
+
+int EmployeesTogetherEnd(const db::Rows& people, int from, int most) {
+    QSet<QString> numbers;
+    int end = from;
+    for (; end < people.size() && end - from < most; ++end) {
+        const QString number = db::ComparedText(people.data[size_t(end)][0].toString());
+        if (numbers.contains(number))
+            break;
+        numbers.insert(number);
+    }
+    return end;
 }
 
 } // namespace timesheet

@@ -29,6 +29,11 @@ extern const char* const kTimesheetCheckTitle; // "Tarih Hatası"
 // The condition on kimlik: card range first, then the codes in list order.
 personnel::Condition SelectionCondition(const Selection& selection);
 
+// Employees are read and written many at a time. The end of those taken together from the row
+// `from` of people (person number first): at most `most`, and none whose number stands before it
+// among them, since one number may stand twice in the personnel.
+int EmployeesTogetherEnd(const db::Rows& people, int from, int most);
+
 // "dd.MM.yyyy", the way dates appear in messages and logs.
 QString DayText(const QDate& date);
 
