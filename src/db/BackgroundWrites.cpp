@@ -22,10 +22,14 @@ BackgroundWrites::~BackgroundWrites() {
 }
 
 void BackgroundWrites::post(db::Statement& statement, db::Params params) {
+    enqueue({[&statement, params = std::move(params)] { statement.run(params); }, {}});
+}
+
+void BackgroundWrites::enqueue(Job job) {
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return error || jobs.size() < kMostWaiting; });
     throwError(lock);
-    jobs.push_back(Job{&statement, std::move(params)});
+    jobs.push_back(std::move(job));
     changed.notify_all();
 }
 
@@ -64,7 +68,7 @@ void BackgroundWrites::work() {
         lock.unlock();
         std::exception_ptr failed;
         try {
-            job.statement->run(job.params);
+            job.run();
         } catch (...) {
             failed = std::current_exception();
         }
@@ -72,6 +76,12 @@ void BackgroundWrites::work() {
         running = false;
         if (failed) {
             error = failed;
+            // The reads given after the failed job are not run: their callers get its error.
+            if (job.fail)
+                job.fail(failed);
+            for (Job& j : jobs)
+                if (j.fail)
+                    j.fail(failed);
             jobs.clear();
         }
         changed.notify_all();

@@ -5,8 +5,12 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 namespace db {
 
@@ -14,7 +18,8 @@ namespace db {
 // order they were given, while the run works out what follows: the database's work on one block
 // overlaps the run's own work on the next instead of following it. Whoever uses the connection
 // otherwise (a read, a commit) waits first until every write given is done, since a connection runs
-// one call at a time and a read must see the writes before it.
+// one call at a time and a read must see the writes before it. A read may also be given to the
+// thread: it runs in its turn, and its caller collects the result when it needs it.
 class BackgroundWrites {
 public:
     BackgroundWrites();
@@ -25,6 +30,16 @@ public:
     // Runs statement.run(params) on the writing thread; waits while many writes are waiting.
     // Throws the error of an earlier write (the transaction must then roll back).
     void post(db::Statement& statement, db::Params params);
+    // Runs read() on the writing thread after what was given before it. The future holds what it
+    // returned, or its error, or the error of an earlier write.
+    template <class Read> std::future<std::invoke_result_t<Read&>> postRead(Read read) {
+        using Result = std::invoke_result_t<Read&>;
+        auto promise = std::make_shared<std::promise<Result>>();
+        std::future<Result> result = promise->get_future();
+        enqueue({[promise, read]() mutable { promise->set_value(read()); },
+                 [promise](std::exception_ptr e) { promise->set_exception(e); }});
+        return result;
+    }
     // Returns once every write given is done; throws the first error of one.
     void wait();
     // The transaction rolls back: writes not yet started are forgotten, and so is an error.
@@ -32,10 +47,11 @@ public:
 
 private:
     struct Job {
-        db::Statement* statement = nullptr;
-        db::Params params;
+        std::function<void()> run;
+        std::function<void(std::exception_ptr)> fail; // a read hands the error to its caller
     };
 
+    void enqueue(Job job);
     void work();
     void throwError(std::unique_lock<std::mutex>& lock);
 

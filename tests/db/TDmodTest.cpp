@@ -1,3 +1,4 @@
+#include "db/BackgroundWrites.h"
 #include "db/DatabaseSetup.h"
 #include "support/TestDatabase.h"
 
@@ -119,6 +120,26 @@ TEST(TDmodTest, TransactionRollsBackUnlessCommitted) {
     tr.exec("insert into bolum (kod, ad) values (1, 'A')");
     tr.commit();
     EXPECT_EQ(t.dm().scalar("select count(*) from bolum").toInt(), 1);
+}
+
+// A read given to the writing thread sees the writes given before it; when one of them fails,
+// its reader gets that write's error.
+TEST(TDmodTest, ReadsOnTheWritingThreadFollowTheWritesBeforeThem) {
+    TestDatabase t;
+    db::Transaction tr = t.dm().begin();
+    db::Statement insert = tr.prepare("insert into bolum (kod, ad) values (?, ?)");
+    db::Statement count = tr.prepare("select count(*) from bolum");
+    db::BackgroundWrites writes;
+    for (int k = 1; k <= 20; ++k)
+        writes.post(insert, {k, "Bölüm"});
+    std::future<Rows> counted = writes.postRead([&] { return count.select(); });
+    EXPECT_EQ(counted.get().value(0, 0).toInt(), 20);
+
+    // The error comes with the read, or with giving it when the write failed before.
+    writes.post(insert, {1, "Aynı kod"});
+    EXPECT_THROW(writes.postRead([&] { return count.select(); }).get(), DbError);
+    writes.drop();
+    tr.rollback();
 }
 
 TEST(TDmodTest, TextOutsideTheCodePageIsRefusedWithAnError) {

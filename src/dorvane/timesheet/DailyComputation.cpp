@@ -174,8 +174,8 @@ std::vector<EmployeeData> readEmployees(RunStatements& s, const std::vector<Empl
     return out;
 }
 
-// Deletes the old rows of the employees (a run computes them anew).
-void deleteOldRows(RunStatements& s, const std::vector<Employee>& employees, const Selection& sel) {
+// The parameters of the delete of the employees' old rows (a run computes them anew).
+db::Params oldRows(const std::vector<Employee>& employees, const Selection& sel) {
     db::Params params;
     for (const Employee& e : employees) {
         const auto [f, l] = computedDays(e, sel);
@@ -183,7 +183,7 @@ void deleteOldRows(RunStatements& s, const std::vector<Employee>& employees, con
                << (e.left.isValid() ? QVariant(e.left) : QVariant()) << f << l;
     }
     params.resize(kEmployeesAtOnce * 5); // the slots without an employee delete nothing
-    s.deletes.run(params);
+    return params;
 }
 
 struct GroupPlans {
@@ -224,13 +224,18 @@ public:
     // The run is taken back: rows not yet written are forgotten.
     void abandon() { writes.drop(); }
 
-    // Reads what the employees need and deletes their old rows. The rows of earlier employees
-    // are written first, since an employee number may stand twice in the personnel.
-    std::vector<EmployeeData> begin(const std::vector<Employee>& employees) {
-        finish();
-        std::vector<EmployeeData> data = readEmployees(st, employees, sel);
-        deleteOldRows(st, employees, sel);
-        return data;
+    // Reads what the employees need, on the writing thread in its turn: the run computes the
+    // employees before meanwhile. What they read is not written by the run.
+    std::future<std::vector<EmployeeData>> read(std::vector<Employee> employees) {
+        return writes.postRead(
+            [this, employees = std::move(employees)] { return readEmployees(st, employees, sel); });
+    }
+
+    // Deletes the employees' old rows after the rows of earlier employees are written, since an
+    // employee number may stand twice in the personnel.
+    void deleteOldRows(const std::vector<Employee>& employees) {
+        st.inserts.flush();
+        writes.post(st.deletes, oldRows(employees, sel));
     }
 
     void employee(const Employee& e, EmployeeData& data) {
@@ -343,9 +348,14 @@ DailyResult DailyComputation::run(const Selection& sel, const DailyObserver& obs
     log("Hesaplama Başlangıcı : " + timeText());
 
     int done = 0;
-    while (done < people.size()) {
-        const std::vector<Employee> employees = nextEmployees(people, done);
-        std::vector<EmployeeData> data = run.begin(employees);
+    std::vector<Employee> employees = nextEmployees(people, 0);
+    std::future<std::vector<EmployeeData>> read = run.read(employees);
+    while (!employees.empty()) {
+        std::vector<EmployeeData> data = read.get();
+        run.deleteOldRows(employees);
+        std::vector<Employee> next = nextEmployees(people, done + int(employees.size()));
+        if (!next.empty())
+            read = run.read(next);
         for (size_t i = 0; i < employees.size(); ++i) {
             run.employee(employees[i], data[i]);
             ++done;
@@ -358,6 +368,7 @@ DailyResult DailyComputation::run(const Selection& sel, const DailyObserver& obs
                 return result;
             }
         }
+        employees = std::move(next);
     }
     run.finish();
     tr.commit();
