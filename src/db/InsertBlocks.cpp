@@ -6,10 +6,12 @@ namespace db {
 
 namespace {
 
-// A statement may name a table 256 times at most (each row selects from rdb$database); a block
-// of many columns keeps its message small enough by taking fewer rows.
+// A statement may name a table 256 times at most (each row selects from rdb$database). The
+// engine's work on each value grows with the size of the statement (measured with the daily
+// and monthly rows: blocks of about 1,000 values cost it less per row than blocks of 2,000),
+// so a block of many columns takes fewer rows.
 constexpr int kMostRowsPerBlock = 32;
-constexpr int kMostParametersPerBlock = 2048;
+constexpr int kMostParametersPerBlock = 1024;
 
 // insert ... select <row> from rdb$database union all ...: the engine spends less on each value
 // than in an EXECUTE BLOCK, which first copies every parameter into a variable. A row's last
