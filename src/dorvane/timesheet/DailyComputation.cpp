@@ -311,7 +311,8 @@ private:
 // The employees from the given one on that are read and deleted together.
 std::vector<Employee> nextEmployees(const db::Rows& people, int from) {
     std::vector<Employee> out;
-    for (int i = from; i < EmployeesTogetherEnd(people, from, kEmployeesAtOnce); ++i)
+    const int end = EmployeesTogetherEnd(people, from, kEmployeesAtOnce);
+    for (int i = from; i < end; ++i)
         out.push_back(employeeFrom(people.data[size_t(i)]));
     return out;
 }

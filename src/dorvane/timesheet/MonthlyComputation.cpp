@@ -222,6 +222,37 @@ void removeOldRows(MonthlyStatements& st, const CardsWithRows& having, const db:
     st.removes.run(params);
 }
 
+// What the wage row of an employee starts from: the row of kimlik and the totals.
+MonthlyInput employeeInput(const QVariantList& person, const Selection& sel, PeriodTotals totals) {
+    MonthlyInput in;
+    in.pkno = person[0].toString();
+    in.start = sel.start;
+    in.end = sel.end;
+    in.totals = std::move(totals);
+    in.salary = person[5].toDouble();
+    in.overtimeWage = person[7].toDouble();
+    in.meal = person[8].toDouble();
+    in.transport = person[9].toDouble();
+    return in;
+}
+
+// The extra earnings of the days counted and the payments of the period, for the employees
+// that have any.
+void readExtrasAndPayments(MonthlyStatements& st, const CardsWithRows& having, const QDate& from,
+                           const QDate& to, const Selection& sel, MonthlyInput& in) {
+    if (having.hasExtras(in.pkno))
+        for (const QVariantList& e : st.extras.select({in.pkno, from, to}).data)
+            in.extras.push_back(
+                {e[0].isNull() ? std::nullopt : std::optional<int>(e[0].toInt()), e[1].toDouble()});
+    if (!having.hasPayments(in.pkno))
+        return;
+    const db::Rows paid = st.payments.select({in.pkno, sel.start, sel.end});
+    if (!paid.empty()) {
+        in.paidNormal = paid.data.front()[0].toDouble();
+        in.paidOvertime = paid.data.front()[1].toDouble();
+    }
+}
+
 } // namespace
 
 MonthlyResult MonthlyComputation::run(const Selection& sel, const MonthlyObserver& obs) {
@@ -266,12 +297,8 @@ MonthlyResult MonthlyComputation::run(const Selection& sel, const MonthlyObserve
                 period = readPeriod(st.period, group, sel.start, sel.end);
             }
 
-            MonthlyInput in;
-            in.pkno = pkno;
-            in.start = sel.start;
-            in.end = sel.end;
+            MonthlyInput in = employeeInput(p, sel, std::move(totals[size_t(i - from)]));
             in.coversWholePeriod = f == sel.start && t == sel.end;
-            in.totals = std::move(totals[size_t(i - from)]);
             in.period = period;
             const auto minutes = periodMinutes.find(group);
             in.periodMinutes = minutes == periodMinutes.end() ? 0 : minutes->second;
@@ -280,22 +307,7 @@ MonthlyResult MonthlyComputation::run(const Selection& sel, const MonthlyObserve
                                        QString::number(group) +
                                        ") dönemlik çalışma saati tanımlı değil; maaş dakika "
                                        "ücreti 0 alındı.";
-            in.salary = p[5].toDouble();
-            in.overtimeWage = p[7].toDouble();
-            in.meal = p[8].toDouble();
-            in.transport = p[9].toDouble();
-            if (having.hasExtras(pkno))
-                for (const QVariantList& e : st.extras.select({pkno, f, t}).data)
-                    in.extras.push_back(
-                        {e[0].isNull() ? std::nullopt : std::optional<int>(e[0].toInt()),
-                         e[1].toDouble()});
-            const db::Rows paid = having.hasPayments(pkno)
-                                      ? st.payments.select({pkno, sel.start, sel.end})
-                                      : db::Rows();
-            if (!paid.empty()) {
-                in.paidNormal = paid.data.front()[0].toDouble();
-                in.paidOvertime = paid.data.front()[1].toDouble();
-            }
+            readExtrasAndPayments(st, having, f, t, sel, in);
             const WageRow row = ComputeWageRow(ctx, std::move(in));
             if (obs.employeeDone)
                 obs.employeeDone(i + 1, result.employees);
