@@ -9,6 +9,25 @@ using F = TimesheetFixture;
 
 namespace {
 
+// 70 employees over three groups of those computed together, some hired during the days, some
+// with a night pair, and the number 00040 twice (the second one hired later). Returns the
+// numbers of the first 70.
+QStringList addEmployeesComputedTogether(F& f) {
+    QStringList cards;
+    for (int i = 1; i <= 70; ++i) {
+        const QString card = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+        cards << card;
+        f.addPerson(card, 1, i % 7 == 0 ? F::day(2) : QDate());
+        f.addPair(card, F::day(2), QTime(7, 0).addSecs(60 * i).toString("hh:mm"), F::day(2),
+                  "17:00");
+        if (i % 3 == 0)
+            f.addPair(card, F::day(3), "22:00", F::day(4),
+                      QTime(5, 0).addSecs(60 * i).toString("hh:mm"));
+    }
+    f.addPerson("00040", 1, F::day(3));
+    return cards;
+}
+
 TEST(DailyComputationStore, WritesOneRowPerDayAndTheSameRowsAgain) {
     F f;
     f.addPerson("00001", 1);
@@ -90,18 +109,7 @@ TEST(DailyComputationStore, EmploymentDatesBoundTheRows) {
 // one's rows replace the earlier one's, as when each is computed in turn).
 TEST(DailyComputationStore, EmployeesComputedTogetherGetTheRowsOfEachComputedAlone) {
     F f;
-    QStringList cards;
-    for (int i = 1; i <= 70; ++i) {
-        const QString card = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
-        cards << card;
-        f.addPerson(card, 1, i % 7 == 0 ? F::day(2) : QDate());
-        f.addPair(card, F::day(2), QTime(7, 0).addSecs(60 * i).toString("hh:mm"), F::day(2),
-                  "17:00");
-        if (i % 3 == 0)
-            f.addPair(card, F::day(3), "22:00", F::day(4),
-                      QTime(5, 0).addSecs(60 * i).toString("hh:mm"));
-    }
-    f.addPerson("00040", 1, F::day(3));
+    const QStringList cards = addEmployeesComputedTogether(f);
     ASSERT_EQ(DailyComputation(f.dm()).run(f.march(1, 4)).outcome, RunOutcome::Completed);
     const auto together = f.timesheetRows();
 
@@ -220,32 +228,21 @@ TEST(MonthlyComputationStore, EachPersonGetsOnlyTheirOwnRows) {
 // employee number stands twice (the later one's row replaces the earlier one's).
 TEST(MonthlyComputationStore, EmployeesComputedTogetherGetTheRowOfEachComputedAlone) {
     F f;
-    QStringList cards;
-    for (int i = 1; i <= 70; ++i) {
-        const QString card = QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
-        cards << card;
-        f.addPerson(card, 1, i % 7 == 0 ? F::day(2) : QDate());
-        f.addPair(card, F::day(2), QTime(7, 0).addSecs(60 * i).toString("hh:mm"), F::day(2),
-                  "17:00");
-        if (i % 3 == 0)
-            f.addPair(card, F::day(3), "08:00", F::day(3),
-                      QTime(12, 0).addSecs(600 * i).toString("hh:mm"));
-    }
-    f.addPerson("00040", 1, F::day(3));
+    const QStringList cards = addEmployeesComputedTogether(f);
     f.dm().exec("insert into avans (pkno, tarih, miktar, turkod) values ('00035', ?, 70, 2)",
                 {F::day(3)});
-    ASSERT_EQ(DailyComputation(f.dm()).run(f.march(1, 3)).outcome, RunOutcome::Completed);
+    ASSERT_EQ(DailyComputation(f.dm()).run(f.march(1, 4)).outcome, RunOutcome::Completed);
     const auto wageRows = [&] {
         return f.dm().select("select * from ucretler order by pkno").data;
     };
     for (int run = 0; run < 2; ++run)
-        ASSERT_TRUE(MonthlyComputation(f.dm()).run(f.march(1, 3)).completed());
+        ASSERT_TRUE(MonthlyComputation(f.dm()).run(f.march(1, 4)).completed());
     const auto together = wageRows();
     ASSERT_EQ(together.size(), 70);
 
     f.dm().exec("delete from ucretler");
     for (const QString& card : cards) {
-        Selection one = f.march(1, 3);
+        Selection one = f.march(1, 4);
         one.cardFrom = one.cardTo = card;
         ASSERT_TRUE(MonthlyComputation(f.dm()).run(one).completed());
     }
