@@ -82,9 +82,6 @@ db::Params rowParams(const TimesheetRow& r) {
     return p;
 }
 
-// Employees whose rows are read in one round trip and whose old rows are deleted in one.
-constexpr int kEmployeesAtOnce = 32;
-
 // The rows of an employee outside the days of employment, and those of the days computed.
 QString deleteSql() {
     return db::SlotBlock(
@@ -133,12 +130,6 @@ struct EmployeeData {
     EmployeePlans plans;
 };
 
-// The days computed for an employee: the selection within the days of employment.
-std::pair<QDate, QDate> computedDays(const Employee& e, const Selection& sel) {
-    return {e.hired.isValid() ? std::max(sel.start, e.hired) : sel.start,
-            e.left.isValid() ? std::min(sel.end, e.left) : sel.end};
-}
-
 // The first row of a date wins, as a look-up of that date would return it.
 void readByDate(const QVariantList& row, int first, std::map<QDate, int>& out) {
     out.emplace(dateOf(row[first]), row[first + 1].toInt());
@@ -149,7 +140,7 @@ std::vector<EmployeeData> readEmployees(RunStatements& s, const std::vector<Empl
                                         const Selection& sel) {
     db::Params records, ranges, widerRanges;
     for (const Employee& e : employees) {
-        const auto [f, l] = computedDays(e, sel);
+        const auto [f, l] = EmploymentDays(sel, e.hired, e.left);
         records << e.pkno << f.addDays(-2) << l.addDays(1) << f.addDays(-1) << l.addDays(1);
         widerRanges << e.pkno << f.addDays(-1) << l.addDays(1);
         ranges << e.pkno << f << l;
@@ -178,7 +169,7 @@ std::vector<EmployeeData> readEmployees(RunStatements& s, const std::vector<Empl
 db::Params oldRows(const std::vector<Employee>& employees, const Selection& sel) {
     db::Params params;
     for (const Employee& e : employees) {
-        const auto [f, l] = computedDays(e, sel);
+        const auto [f, l] = EmploymentDays(sel, e.hired, e.left);
         params << e.pkno << (e.hired.isValid() ? QVariant(e.hired) : QVariant())
                << (e.left.isValid() ? QVariant(e.left) : QVariant()) << f << l;
     }
@@ -244,7 +235,7 @@ public:
             writes.wait();
             groupPlans = readGroupPlans(st, e.group, sel.start, sel.end);
         }
-        const auto [f, l] = computedDays(e, sel);
+        const auto [f, l] = EmploymentDays(sel, e.hired, e.left);
         if (obs.dayDone)
             obs.dayDone(0, DaysBetween(sel.start, sel.end));
         if (e.group < 1) {
@@ -311,7 +302,7 @@ private:
 // The employees from the given one on that are read and deleted together.
 std::vector<Employee> nextEmployees(const db::Rows& people, int from) {
     std::vector<Employee> out;
-    const int end = EmployeesTogetherEnd(people, from, kEmployeesAtOnce);
+    const int end = EmployeesTogetherEnd(people, from);
     for (int i = from; i < end; ++i)
         out.push_back(employeeFrom(people.data[size_t(i)]));
     return out;

@@ -30,9 +30,6 @@ QVariant timeText(int minutes) {
     return text.size() <= 7 ? QVariant(text) : QVariant();
 }
 
-// Employees whose totals are read in one round trip and whose rows are deleted in one.
-constexpr int kEmployeesAtOnce = 32;
-
 // The puantaj totals of many employees, a row per employee tagged with its slot k.
 QString totalsSql(const FieldCatalog& fields) {
     QStringList sums{"devamsizlikd", "devcezad", "eksikd",  "ekcezad", "gecd",
@@ -177,12 +174,9 @@ std::optional<rules::PayPeriod> readPeriod(db::Statement& st, int group, const Q
                             r[8].toInt(), r[9].toInt(),    r[10].toInt()};
 }
 
-// The days an employee's totals count: the period within the days of employment.
+// The days an employee's totals count.
 std::pair<QDate, QDate> countedDays(const QVariantList& person, const Selection& sel) {
-    const QDate hired = dateOf(person[2]);
-    const QDate left = dateOf(person[3]);
-    return {hired.isValid() ? std::max(sel.start, hired) : sel.start,
-            left.isValid() ? std::min(sel.end, left) : sel.end};
+    return EmploymentDays(sel, dateOf(person[2]), dateOf(person[3]));
 }
 
 // The totals of the employees from `from` to `end` of people, in one round trip.
@@ -283,7 +277,7 @@ MonthlyResult MonthlyComputation::run(const Selection& sel, const MonthlyObserve
     int currentGroup = -1;
     std::optional<rules::PayPeriod> period;
     for (int from = 0; from < people.size();) {
-        const int end = EmployeesTogetherEnd(people, from, kEmployeesAtOnce);
+        const int end = EmployeesTogetherEnd(people, from);
         std::vector<PeriodTotals> totals =
             readTotals(st.totals, people, from, end, sel, ctx.fields);
         removeOldRows(st, having, people, from, end, sel);

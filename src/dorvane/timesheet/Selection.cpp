@@ -49,10 +49,15 @@ QString DayText(const QDate& date) {
     return date.toString("dd.MM.yyyy");
 }
 
-int EmployeesTogetherEnd(const db::Rows& people, int from, int most) {
+std::pair<QDate, QDate> EmploymentDays(const Selection& s, const QDate& hired, const QDate& left) {
+    return {hired.isValid() ? std::max(s.start, hired) : s.start,
+            left.isValid() ? std::min(s.end, left) : s.end};
+}
+
+int EmployeesTogetherEnd(const db::Rows& people, int from) {
     QSet<QString> numbers;
     int end = from;
-    for (; end < people.size() && end - from < most; ++end) {
+    for (; end < people.size() && end - from < kEmployeesAtOnce; ++end) {
         const QString number = db::ComparedText(people.data[size_t(end)][0].toString());
         if (numbers.contains(number))
             break;
