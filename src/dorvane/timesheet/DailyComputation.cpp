@@ -94,9 +94,10 @@ QString deleteSql() {
         kEmployeesAtOnce);
 }
 
-// The statements of one run, prepared once in its transaction.
-struct RunStatements {
-    RunStatements(db::Transaction& tr, const FieldCatalog& fields, db::BackgroundWrites& writes)
+// The statements that read what the computation of employees needs, one statement per table for
+// all of them.
+struct EmployeeReads {
+    explicit EmployeeReads(db::Transaction& tr)
         : records(tr.prepare(db::SlotQuery(
               "gtarih,gsaat,gdakika,ctarih,csaat,cdakika,bolum,sira from gircik where pkno=? "
               "and ((gtarih>=? and gtarih<=?) or (gtarih is null and ctarih>=? and ctarih<=?))",
@@ -110,16 +111,22 @@ struct RunStatements {
                             kEmployeesAtOnce))),
           personalHolidays(tr.prepare(
               db::SlotQuery("tarih,tatilkod from perplantat where pkno=? and tarih>=? and tarih<=?",
-                            kEmployeesAtOnce))),
-          groupRuleSets(tr.prepare(
+                            kEmployeesAtOnce))) {}
+
+    db::Statement records, leaves, personalRuleSets, personalHolidays;
+};
+
+// The statements of one run, prepared once in its transaction.
+struct RunStatements {
+    RunStatements(db::Transaction& tr, const FieldCatalog& fields, db::BackgroundWrites& writes)
+        : groupRuleSets(tr.prepare(
               "select tarih,agkod,mtkod from plana where gkod=? and tarih>=? and tarih<=?")),
           groupHolidays(
               tr.prepare("select tarih,ttkod from plang where gkod=? and tarih>=? and tarih<=?")),
           deletes(tr.prepare(deleteSql())), inserts(tr, "puantaj", insertColumns(fields), &writes) {
     }
 
-    db::Statement records, leaves, personalRuleSets, personalHolidays, groupRuleSets, groupHolidays,
-        deletes;
+    db::Statement groupRuleSets, groupHolidays, deletes;
     db::InsertBlocks inserts;
 };
 
@@ -135,8 +142,8 @@ void readByDate(const QVariantList& row, int first, std::map<QDate, int>& out) {
     out.emplace(dateOf(row[first]), row[first + 1].toInt());
 }
 
-// Reads what the employees need, one statement per table for all of them.
-std::vector<EmployeeData> readEmployees(RunStatements& s, const std::vector<Employee>& employees,
+// Reads what the employees need.
+std::vector<EmployeeData> readEmployees(EmployeeReads& s, const std::vector<Employee>& employees,
                                         const Selection& sel) {
     db::Params records, ranges, widerRanges;
     for (const Employee& e : employees) {
@@ -164,6 +171,34 @@ std::vector<EmployeeData> readEmployees(RunStatements& s, const std::vector<Empl
         readByDate(r, 1, out[size_t(r[0].toInt())].plans.personalHolidays);
     return out;
 }
+
+db::Transaction connectAndBegin(TDmod& connection, const QString& database) {
+    connection.connect(database);
+    return connection.begin();
+}
+
+// Reads what the next employees need on a connection and a thread of its own, while the run's
+// connection writes the rows of the current ones: a connection runs one call at a time, and
+// through a server each call waits for its answer. Its transaction reads committed, as the run's
+// does, so it sees what the run's would see: the run writes none of the tables read here.
+class EmployeeReader {
+public:
+    EmployeeReader(const QString& database, const Selection& sel)
+        : sel(sel), tr(connectAndBegin(connection, database)), st(tr) {}
+
+    // One read at a time: the next is given once the earlier one is collected.
+    std::future<std::vector<EmployeeData>> read(std::vector<Employee> employees) {
+        return thread.postRead(
+            [this, employees = std::move(employees)] { return readEmployees(st, employees, sel); });
+    }
+
+private:
+    const Selection& sel;
+    TDmod connection;
+    db::Transaction tr;
+    EmployeeReads st;
+    db::BackgroundWrites thread; // last, so that its thread ends before the statements go
+};
 
 // The parameters of the delete of the employees' old rows (a run computes them anew).
 db::Params oldRows(const std::vector<Employee>& employees, const Selection& sel) {
@@ -198,7 +233,8 @@ Employee employeeFrom(const QVariantList& r) {
 class DailyRun {
 public:
     DailyRun(TDmod& dm, db::Transaction& tr, const Selection& sel, const DailyObserver& obs)
-        : ctx(LoadDailyContext(dm)), sel(sel), obs(obs), st(tr, ctx.fields, writes) {
+        : ctx(LoadDailyContext(dm)), sel(sel), obs(obs), st(tr, ctx.fields, writes),
+          reader(dm.database(), sel) {
         for (rules::WorkGroup& g : rules::WorkGroups(dm).list())
             groups.emplace(g.code, std::move(g));
     }
@@ -215,11 +251,9 @@ public:
     // The run is taken back: rows not yet written are forgotten.
     void abandon() { writes.drop(); }
 
-    // Reads what the employees need, on the writing thread in its turn: the run computes the
-    // employees before meanwhile. What they read is not written by the run.
+    // Reads what the employees need while the run computes and writes the employees before.
     std::future<std::vector<EmployeeData>> read(std::vector<Employee> employees) {
-        return writes.postRead(
-            [this, employees = std::move(employees)] { return readEmployees(st, employees, sel); });
+        return reader.read(std::move(employees));
     }
 
     // Deletes the employees' old rows after the rows of earlier employees are written, since an
@@ -294,6 +328,7 @@ private:
     // The rows are inserted on a thread of their own while the next employees are computed.
     db::BackgroundWrites writes;
     RunStatements st;
+    EmployeeReader reader;
     std::unordered_map<int, rules::WorkGroup> groups;
     int currentGroup = -1;
     GroupPlans groupPlans;
