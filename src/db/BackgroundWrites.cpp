@@ -25,6 +25,12 @@ void BackgroundWrites::post(db::Statement& statement, db::Params params) {
     enqueue({[&statement, params = std::move(params)] { statement.run(params); }, {}});
 }
 
+void BackgroundWrites::post(db::Statement& statement, db::Message message) {
+    // std::function needs a copyable callable.
+    auto shared = std::make_shared<db::Message>(std::move(message));
+    enqueue({[&statement, shared] { statement.run(*shared); }, {}});
+}
+
 void BackgroundWrites::enqueue(Job job) {
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return error || jobs.size() < kMostWaiting; });

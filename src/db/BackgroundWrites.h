@@ -30,6 +30,8 @@ public:
     // Runs statement.run(params) on the writing thread; waits while many writes are waiting.
     // Throws the error of an earlier write (the transaction must then roll back).
     void post(db::Statement& statement, db::Params params);
+    // The same with values laid out ahead (Statement::message).
+    void post(db::Statement& statement, db::Message message);
     // Runs read() on the writing thread after what was given before it. The future holds what it
     // returned, or its error, or the error of an earlier write.
     template <class Read> std::future<std::invoke_result_t<Read&>> postRead(Read read) {

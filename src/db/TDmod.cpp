@@ -304,11 +304,9 @@ void describeInput(ThrowStatusWrapper* st, InputMessage& msg, std::vector<unsign
     msg.layout = std::move(layout);
 }
 
-void buildInput(IAttachment* att, ITransaction* tra, IStatement* stmt, const Params& params,
-                InputMessage& msg) {
+// Without an attachment (a message laid out ahead) a picture cannot be stored.
+void buildInput(IAttachment* att, ITransaction* tra, const Params& params, InputMessage& msg) {
     guarded([&](ThrowStatusWrapper* st) {
-        if (!msg.described)
-            msg.described = stmt->getInputMetadata(st);
         const unsigned count = msg.described->getCount(st);
         if (count != unsigned(params.size()))
             throw DbError(QStringLiteral("Parametre sayısı uyuşmuyor: %1 beklenirken %2 verildi")
@@ -356,6 +354,8 @@ void buildInput(IAttachment* att, ITransaction* tra, IStatement* stmt, const Par
                 break;
             }
             case SQL_BLOB: {
+                if (!att)
+                    throw DbError(QStringLiteral("Resim değerleri önceden hazırlanamaz"));
                 ISC_QUAD id{};
                 IBlob* blob = att->createBlob(st, tra, &id, 0, nullptr);
                 const QByteArray bytes = v.toByteArray();
@@ -507,12 +507,24 @@ QVariant Rows::value(int row, const QString& name) const {
 
 // ---------------------------------------------------------------- statement
 
+struct Message::Impl {
+    IMessageMetadata* meta = nullptr;
+    std::vector<unsigned char> buffer;
+    ~Impl() { releaseRef(meta); }
+};
+
+Message::Message(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Message::Message(Message&&) noexcept = default;
+Message& Message::operator=(Message&&) noexcept = default;
+Message::~Message() = default;
+
 struct Statement::Impl {
     IAttachment* att = nullptr;
     ITransaction* tra = nullptr;
     IStatement* stmt = nullptr;
     IMessageMetadata* out = nullptr;
     InputMessage in;
+    InputMessage ahead; // the layout of messages built ahead, apart from the connection's
     QString sql;
 
     ~Impl() {
@@ -528,21 +540,25 @@ struct Statement::Impl {
     }
 
     int exec(const Params& params, bool countRows = true) {
-        buildInput(att, tra, stmt, params, in);
+        buildInput(att, tra, params, in);
+        return execute(in.meta, in.buffer.data(), countRows);
+    }
+
+    int execute(IMessageMetadata* meta, unsigned char* buffer, bool countRows) {
         return guarded([&](ThrowStatusWrapper* st) {
             if (out && out->getCount(st) > 0) {
                 // EXECUTE PROCEDURE or RETURNING: one row of output
                 std::vector<unsigned char> outBuf(out->getMessageLength(st));
-                stmt->execute(st, tra, in.meta, in.buffer.data(), out, outBuf.data());
+                stmt->execute(st, tra, meta, buffer, out, outBuf.data());
             } else {
-                stmt->execute(st, tra, in.meta, in.buffer.data(), nullptr, nullptr);
+                stmt->execute(st, tra, meta, buffer, nullptr, nullptr);
             }
             return countRows ? int(stmt->getAffectedRecords(st)) : 0;
         });
     }
 
     QVariantList execReturning(const Params& params) {
-        buildInput(att, tra, stmt, params, in);
+        buildInput(att, tra, params, in);
         return guarded([&](ThrowStatusWrapper* st) {
             const unsigned count = out ? out->getCount(st) : 0;
             if (count == 0)
@@ -557,7 +573,7 @@ struct Statement::Impl {
     }
 
     Rows select(const Params& params) {
-        buildInput(att, tra, stmt, params, in);
+        buildInput(att, tra, params, in);
         return guarded([&](ThrowStatusWrapper* st) {
             Rows rows;
             const unsigned count = out->getCount(st);
@@ -595,6 +611,20 @@ int Statement::exec(const Params& params) {
 
 void Statement::run(const Params& params) {
     d->exec(params, false);
+}
+
+Message Statement::message(const Params& params) {
+    buildInput(nullptr, nullptr, params, d->ahead);
+    auto m = std::make_unique<Message::Impl>();
+    m->meta = d->ahead.meta;
+    m->meta->addRef();
+    m->buffer = std::move(d->ahead.buffer);
+    return Message(std::move(m));
+}
+
+void Statement::run(const Message& message) {
+    // The engine only reads the input.
+    d->execute(message.d->meta, const_cast<unsigned char*>(message.d->buffer.data()), false);
 }
 
 QVariantList Statement::execReturning(const Params& params) {
@@ -644,6 +674,10 @@ Statement Transaction::prepare(const QString& sql) {
         impl->stmt = d->att->prepare(st, d->tra, unsigned(text.size()), text.constData(), kDialect,
                                      IStatement::PREPARE_PREFETCH_METADATA);
         impl->out = impl->stmt->getOutputMetadata(st);
+        // Fetched here, on the connection's thread: messages may be laid out on another.
+        impl->in.described = impl->stmt->getInputMetadata(st);
+        impl->ahead.described = impl->in.described;
+        impl->ahead.described->addRef();
     });
     return Statement(std::move(impl));
 }

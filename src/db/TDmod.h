@@ -43,6 +43,21 @@ public:
 
 class Connection;
 class Transaction;
+class Statement;
+
+// The values of one run of a statement laid out as the engine takes them (Statement::message).
+class Message {
+public:
+    Message(Message&&) noexcept;
+    Message& operator=(Message&&) noexcept;
+    ~Message();
+
+private:
+    friend class Statement;
+    struct Impl;
+    explicit Message(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
 
 // A statement prepared once inside a transaction and run many times.
 class Statement {
@@ -56,6 +71,11 @@ public:
     // The same without asking how many rows changed: through a server that question is a round
     // trip of its own.
     void run(const Params& params = {});
+    // Lays out the values of a later run(message) without the connection, so that a long run can
+    // lay out its next values on a thread of its own while the connection runs the ones before.
+    // Not with itself at the same time; pictures (QByteArray) cannot be laid out ahead.
+    Message message(const Params& params);
+    void run(const Message& message);
     // Runs an INSERT ... RETURNING (or EXECUTE PROCEDURE) in one round trip; its one row.
     QVariantList execReturning(const Params& params = {});
     Rows select(const Params& params = {});

@@ -25,6 +25,31 @@ QStringList columnsOf(TDmod& dm, const QString& table) {
     return names;
 }
 
+const QString kLongName = QString("Ğ").repeated(20); // 40 bytes
+
+// Values whose types, nulls and text lengths change from run to run, in both directions.
+const QList<db::Params> kChangingShapes{
+    {1, "00001", "Ali", 100.5, QDate(2026, 1, 2)},
+    {2, "00002", kLongName, QVariant(), QVariant()},
+    {3, "3", "", 7, QDate(2026, 1, 3)},
+    {4, QVariant(), "İ", 2.25, QDate(2026, 1, 4)},
+    {5, "00005", kLongName.left(3), QVariant(), QDate(2026, 1, 5)}};
+const char* const kInsertOfChangingShapes =
+    "insert into kimlik (ps, pkno, soyad, maas, igtarih) values (?, ?, ?, ?, ?)";
+
+void expectChangingShapesStored(TDmod& dm) {
+    const Rows rows = dm.select("select ps, pkno, soyad, maas, igtarih from kimlik order by ps");
+    ASSERT_EQ(rows.size(), kChangingShapes.size());
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < 5; ++c) {
+            const QVariant want = kChangingShapes[r][c];
+            const QVariant got = rows.value(r, c);
+            EXPECT_EQ(got.isNull(), want.isNull()) << r << "," << c;
+            if (!want.isNull())
+                EXPECT_EQ(got.toString(), want.toString()) << r << "," << c;
+        }
+}
+
 } // namespace
 
 TEST(TDmodTest, NumberingStartsAtOneAndFollowsTheLargestValue) {
@@ -57,44 +82,45 @@ TEST(TDmodTest, ValuesRoundTripWithTheirTypes) {
     EXPECT_EQ(rows.value(0, "PS").toInt(), 7);
 }
 
-// One prepared statement run with values whose types, nulls and text lengths change from
-// run to run, in both directions.
+// One prepared statement run with values of changing shape.
 TEST(TDmodTest, PreparedStatementTakesValuesOfChangingShape) {
     TestDatabase t;
-    const QString longName = QString("Ğ").repeated(20); // 40 bytes
-    const QList<db::Params> runs{{1, "00001", "Ali", 100.5, QDate(2026, 1, 2)},
-                                 {2, "00002", longName, QVariant(), QVariant()},
-                                 {3, "3", "", 7, QDate(2026, 1, 3)},
-                                 {4, QVariant(), "İ", 2.25, QDate(2026, 1, 4)},
-                                 {5, "00005", longName.left(3), QVariant(), QDate(2026, 1, 5)}};
     {
         db::Transaction tr = t.dm().begin();
-        db::Statement insert = tr.prepare(
-            "insert into kimlik (ps, pkno, soyad, maas, igtarih) values (?, ?, ?, ?, ?)");
-        for (const db::Params& run : runs)
+        db::Statement insert = tr.prepare(kInsertOfChangingShapes);
+        for (const db::Params& run : kChangingShapes)
             insert.exec(run);
         tr.commit();
     }
-    const Rows rows =
-        t.dm().select("select ps, pkno, soyad, maas, igtarih from kimlik order by ps");
-    ASSERT_EQ(rows.size(), runs.size());
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < 5; ++c) {
-            const QVariant want = runs[r][c];
-            const QVariant got = rows.value(r, c);
-            EXPECT_EQ(got.isNull(), want.isNull()) << r << "," << c;
-            if (!want.isNull())
-                EXPECT_EQ(got.toString(), want.toString()) << r << "," << c;
-        }
+    expectChangingShapesStored(t.dm());
 
     db::Transaction tr = t.dm().begin();
     db::Statement byCard = tr.prepare("select ps from kimlik where pkno = ? or soyad = ?");
     EXPECT_EQ(byCard.select({"00002", QVariant()}).value(0, 0).toInt(), 2);
-    EXPECT_EQ(byCard.select({QVariant(), longName}).value(0, 0).toInt(), 2);
+    EXPECT_EQ(byCard.select({QVariant(), kLongName}).value(0, 0).toInt(), 2);
     EXPECT_EQ(byCard.select({"3", "x"}).value(0, 0).toInt(), 3);
     EXPECT_TRUE(byCard.select({QVariant(), QVariant()}).empty());
     EXPECT_THROW(byCard.select({"00001"}), DbError);
     EXPECT_EQ(byCard.select({"00005", "-"}).value(0, 0).toInt(), 5);
+}
+
+// Every run's values laid out before the first run: each message keeps its own layout while the
+// next ones are laid out. A picture needs the connection and cannot be laid out ahead.
+TEST(TDmodTest, ValuesLaidOutAheadKeepTheirOwnLayout) {
+    TestDatabase t;
+    {
+        db::Transaction tr = t.dm().begin();
+        db::Statement insert = tr.prepare(kInsertOfChangingShapes);
+        std::vector<db::Message> messages;
+        for (const db::Params& run : kChangingShapes)
+            messages.push_back(insert.message(run));
+        for (const db::Message& m : messages)
+            insert.run(m);
+        db::Statement picture = tr.prepare("update kimlik set resim = ? where ps = ?");
+        EXPECT_THROW(picture.message({QByteArray("\x01", 1), 1}), DbError);
+        tr.commit();
+    }
+    expectChangingShapesStored(t.dm());
 }
 
 TEST(TDmodTest, DialectOneDateArithmeticGivesTheDayBefore) {
