@@ -21,14 +21,10 @@ BackgroundWrites::~BackgroundWrites() {
     thread.join();
 }
 
-void BackgroundWrites::post(db::Statement& statement, db::Params params) {
-    enqueue({[&statement, params = std::move(params)] { statement.run(params); }, {}});
-}
-
-void BackgroundWrites::post(db::Statement& statement, db::Message message) {
-    // std::function needs a copyable callable.
-    auto shared = std::make_shared<db::Message>(std::move(message));
-    enqueue({[&statement, shared] { statement.run(*shared); }, {}});
+void BackgroundWrites::post(db::Statement& statement, const db::Params& params) {
+    // std::function needs a callable that can be copied.
+    auto message = std::make_shared<db::Message>(statement.message(params));
+    enqueue({[&statement, message] { statement.run(*message); }, {}});
 }
 
 void BackgroundWrites::enqueue(Job job) {

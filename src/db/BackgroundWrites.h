@@ -27,11 +27,10 @@ public:
     BackgroundWrites(const BackgroundWrites&) = delete;
     BackgroundWrites& operator=(const BackgroundWrites&) = delete;
 
-    // Runs statement.run(params) on the writing thread; waits while many writes are waiting.
-    // Throws the error of an earlier write (the transaction must then roll back).
-    void post(db::Statement& statement, db::Params params);
-    // The same with values laid out ahead (Statement::message).
-    void post(db::Statement& statement, db::Message message);
+    // Runs the statement with params on the writing thread; waits while many writes are waiting.
+    // The values are laid out here (Statement::message: no pictures), so that the writing thread
+    // only sends them. Throws the error of an earlier write (the transaction must then roll back).
+    void post(db::Statement& statement, const db::Params& params);
     // Runs read() on the writing thread after what was given before it. The future holds what it
     // returned, or its error, or the error of an earlier write.
     template <class Read> std::future<std::invoke_result_t<Read&>> postRead(Read read) {

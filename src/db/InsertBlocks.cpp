@@ -63,7 +63,7 @@ void InsertBlocks::writeBlock(size_t first) {
     }
     params.resize(rowsPerBlock * (columnCount + 1)); // the rows left over are not inserted
     if (writes)
-        writes->post(*statement, statement->message(params));
+        writes->post(*statement, params);
     else
         statement->run(params);
 }

@@ -12,8 +12,7 @@ namespace db {
 // Rows of one table inserted many at a time: one statement carries a slot of parameters per row,
 // each typed after its column, so that a round trip to a server carries many rows. Rows not yet
 // written are written by flush(); the transaction must not commit before it. With writes, the
-// blocks run on its thread, their values laid out on the caller's: wait for it before the
-// connection is used otherwise.
+// blocks run on its thread: wait for it before the connection is used otherwise.
 class InsertBlocks {
 public:
     InsertBlocks(Transaction& tr, const QString& table, const QStringList& columns,

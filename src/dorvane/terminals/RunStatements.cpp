@@ -27,8 +27,8 @@ db::Rows RunStatements::select(Slot slot, const QString& sql, const db::Params& 
     return get(slot, sql).select(params);
 }
 
-void RunStatements::post(Slot slot, const QString& sql, db::Params params) {
-    writes->post(get(slot, sql), std::move(params));
+void RunStatements::post(Slot slot, const QString& sql, const db::Params& params) {
+    writes->post(get(slot, sql), params);
 }
 
 db::Statement& RunStatements::get(Slot slot, const QString& sql) {

@@ -34,7 +34,7 @@ public:
 
     // The statement of the slot, prepared from sql the first time, runs now or in the background.
     db::Rows select(Slot slot, const QString& sql, const db::Params& params = {});
-    void post(Slot slot, const QString& sql, db::Params params);
+    void post(Slot slot, const QString& sql, const db::Params& params);
 
 private:
     db::Statement& get(Slot slot, const QString& sql);
