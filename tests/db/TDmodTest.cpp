@@ -45,8 +45,9 @@ void expectChangingShapesStored(TDmod& dm) {
             const QVariant want = kChangingShapes[r][c];
             const QVariant got = rows.value(r, c);
             EXPECT_EQ(got.isNull(), want.isNull()) << r << "," << c;
-            if (!want.isNull())
+            if (!want.isNull()) {
                 EXPECT_EQ(got.toString(), want.toString()) << r << "," << c;
+            }
         }
 }
 
@@ -180,9 +181,9 @@ TEST(TDmodTest, PayrollFieldColumnsAreAddedAndDroppedTogether) {
         db::AddPayrollFieldColumns(tr, 3);
         tr.commit();
     }
-    for (const QString& c : {"SAAT3", "DAKIKA3", "GUN3"})
+    for (const QString c : {"SAAT3", "DAKIKA3", "GUN3"})
         EXPECT_TRUE(columnsOf(t.dm(), "PUANTAJ").contains(c)) << c.toStdString();
-    for (const QString& c : {"SAAT3", "GUN3", "UCRET3"})
+    for (const QString c : {"SAAT3", "GUN3", "UCRET3"})
         EXPECT_TRUE(columnsOf(t.dm(), "UCRETLER").contains(c)) << c.toStdString();
 
     // A change that fails at its last column leaves none of the first five behind.
