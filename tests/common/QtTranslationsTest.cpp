@@ -19,8 +19,9 @@ TEST(QtTranslationsTest, StandardDialogTextsComeInTurkish) {
                  {"QColorDialog", "&Add to Custom Colors", ""}};
     for (const auto& t : texts) {
         const QString shown = QCoreApplication::translate(t.context, t.text);
-        if (*t.turkish)
+        if (*t.turkish) {
             EXPECT_EQ(shown, QString(t.turkish)) << t.text;
+        }
         EXPECT_FALSE(shown.isEmpty()) << t.text;
         EXPECT_NE(shown, QString(t.text)) << t.context << " " << t.text;
     }

@@ -157,8 +157,9 @@ TEST(ImportTest, LinesBecomePeriods) {
         EXPECT_EQ(f.periods("00001"), c.periods) << c.name;
         EXPECT_EQ(counted.accepted, c.accepted) << c.name;
         EXPECT_EQ(counted.rejected, c.rejected) << c.name;
-        if (QString(c.name) == "equal minutes keep file order")
+        if (QString(c.name) == "equal minutes keep file order") {
             EXPECT_EQ(f.dm().scalar("select girsan from extgc").toInt(), 8 * 3600 + 50);
+        }
     }
 }
 
@@ -361,7 +362,7 @@ TEST(TransferTest, DeductionsIntoPayroll) {
     EXPECT_EQ(amounts(), (QStringList{"00050 -12.34 4", "00100 -12.34 4", "00150 -12.34 4"}));
 
     // One bound alone is an upper bound, whichever box holds it.
-    for (const CardRange cards : {CardRange{"100", ""}, CardRange{"", "100"}}) {
+    for (const CardRange& cards : {CardRange{"100", ""}, CardRange{"", "100"}}) {
         f.dm().exec("delete from avans");
         r.cards = cards;
         EXPECT_EQ(TransferToPayroll(f.dm(), r).inserted, 2);

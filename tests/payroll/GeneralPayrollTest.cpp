@@ -143,8 +143,9 @@ TEST(GeneralPayrollWidths, FittedColumnsStayOnThePage) {
         EXPECT_EQ(fitted.columns[0].width, 40);
         EXPECT_GE(o.detailFontSize, 6);
         // The money columns hold their sample at the font chosen.
-        if (fieldCount == 1)
+        if (fieldCount == 1) {
             EXPECT_GE(fitted.columns.back().width, FittedColumnWidth(fitted.columns.back(), 6));
+        }
     }
 }
 

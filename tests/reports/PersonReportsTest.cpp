@@ -145,8 +145,9 @@ TEST(PersonReportsTest, EveryPersonalTemplatePrintsThePersonsRows) {
         const QString pdf = out.file(QString(name).replace(".frf", ".pdf"));
         WritePdf(r, pdf);
         const QString printed = PdfText(pdf);
-        if (!printed.isEmpty())
+        if (!printed.isEmpty()) {
             EXPECT_TRUE(printed.contains(text.first())) << name.toStdString();
+        }
     }
 }
 
@@ -270,7 +271,8 @@ TEST(PersonReportsTest, PayrollTemplatePrintsTheDaysTheirTotalsAndThePeriodSumma
         const QString pdf = out.file(QString("Kisisel_Bordro-%1.pdf").arg(c.end.day()));
         WritePdf(r, pdf);
         const QString printed = PdfText(pdf);
-        if (!printed.isEmpty())
+        if (!printed.isEmpty()) {
             EXPECT_TRUE(printed.contains("Ayrıntılı Kişisel Bordro"));
+        }
     }
 }

@@ -96,8 +96,9 @@ TEST(PersonCountsTest, EveryCriterionPrintsThroughItsOwnTemplate) {
         EXPECT_EQ(r.pageText(0).first(), c.title);
         const QString pdf = out.file(QString(c.file).replace(".frf", ".pdf"));
         WritePdf(r, pdf);
-        if (HavePdfText())
+        if (HavePdfText()) {
             EXPECT_TRUE(PdfText(pdf).contains(c.title)) << c.file;
+        }
     }
     window.setChoice(CountCriterion::Department, CountState::All);
     const PreparedReport r =
@@ -160,8 +161,9 @@ TEST(PreviewWindowTest, ButtonsZoomPagesSaveAndPrint) {
     }
     preview.printer().setOutputFileName(out.file("printed.pdf"));
     EXPECT_TRUE(preview.print());
-    if (HavePdfText())
+    if (HavePdfText()) {
         EXPECT_TRUE(PdfText(out.file("printed.pdf")).contains("120"));
+    }
 }
 
 namespace {

@@ -195,12 +195,14 @@ TEST(WindowsTest, ConnectionTestAndMaintenanceMessages) {
             std::string(c.button) + " " + std::to_string(c.answer) + std::to_string(c.reachable);
         EXPECT_EQ(w.messages, c.messages) << context;
         const bool done = c.answer && c.reachable;
-        if (QString(c.button) == "YedekSilButon")
+        if (QString(c.button) == "YedekSilButon") {
             EXPECT_EQ(w.home.readFile("dev/records.txt").isEmpty(), done) << context;
-        if (QString(c.button) == "YetkiliSilButon")
+        }
+        if (QString(c.button) == "YetkiliSilButon") {
             EXPECT_EQ(w.home.readFile("dev/users.txt"),
                       done ? "12\t0\t0\t1\t0\n" : "12\t0\t3\t1\t0\n")
                 << context;
+        }
     }
 }
 

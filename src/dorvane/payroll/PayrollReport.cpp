@@ -97,20 +97,12 @@ Item detailField(const PayrollColumn& c, double x, const GeneralPayrollOptions& 
     return field;
 }
 
-// A band placed later, after bands added meanwhile.
-Band bandOf(BandKind kind, double height) {
-    Band band;
-    band.kind = kind;
-    band.height = height;
-    return band;
-}
-
 // Headings, data fields and totals column by column at a running x.
 void addColumns(ReportDefinition& d, const PayrollRequest& request, const PayrollLayout& layout) {
     const GeneralPayrollOptions& o = request.options;
-    Band heading = bandOf(BandKind::ColumnHeader, 25 + kCaptionHeight + 2);
-    Band detail = bandOf(BandKind::Detail, o.lineHeight);
-    Band totals = bandOf(request.departmentReport ? BandKind::GroupFooter : BandKind::Summary, 20);
+    Band heading{BandKind::ColumnHeader, 25 + kCaptionHeight + 2};
+    Band detail{BandKind::Detail, double(o.lineHeight)};
+    Band totals{request.departmentReport ? BandKind::GroupFooter : BandKind::Summary, 20};
     std::vector<double> xs;
     double x = 0;
     for (const PayrollColumn& c : layout.columns) {
