@@ -56,11 +56,11 @@ QJsonObject itemJson(const DrawItem& d) {
 // The fonts of a loaded report, each once: items printed from one template item share it.
 class LoadedFonts {
 public:
-    std::shared_ptr<const FontSpec> font(const FontSpec& spec) {
+    std::shared_ptr<const FontSpec> font(const FontSpec& wanted) {
         for (const auto& f : fonts)
-            if (*f == spec)
+            if (*f == wanted)
                 return f;
-        return fonts.emplace_back(std::make_shared<const FontSpec>(spec));
+        return fonts.emplace_back(std::make_shared<const FontSpec>(wanted));
     }
 
 private:

@@ -39,8 +39,8 @@ public:
         if (style == lastStyle)
             return lastFont;
         lastStyle = style;
-        for (const auto& [spec, font] : fonts)
-            if (spec == *style)
+        for (const auto& [known, font] : fonts)
+            if (known == *style)
                 return lastFont = font.get();
         fonts.emplace_back(*style, std::make_unique<QFont>(fontFor(*style, device)));
         return lastFont = fonts.back().second.get();
