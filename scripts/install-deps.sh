@@ -2,7 +2,7 @@
 # Installs the Debian packages the suite needs to build, run and test.
 set -euo pipefail
 PKGS=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libqt6sql6-sqlite libgl-dev
   qt6-translations-l10n
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
