@@ -1,7 +1,7 @@
 #!/bin/sh
 # zk-collector benchmarks: a bulk transfer over simulated terminals (default 5 devices of
 # 20,000 records) and a record log read from the terminal emulator over loopback (default
-# 100,000 records).
+# 100,000 records) by the collector and by node-zklib side by side.
 #   bench/zk-collector.sh                 both
 #   bench/zk-collector.sh bulk [DEVICES RECORDS]
 #   bench/zk-collector.sh network [RECORDS]
@@ -15,5 +15,6 @@ if [ "$what" = all ] || [ "$what" = bulk ]; then
 fi
 if [ "$what" = all ] || [ "$what" = network ]; then
   cmake --build build --target zk_network_bench
+  scripts/install-zk-test-peers.sh build/zk-test-peers || true
   build/bench/zk_network_bench "$@"
 fi

@@ -9,7 +9,11 @@ PKGS=(
   libxlsxwriter-dev libsodium-dev libgtest-dev
   xvfb xauth x11-utils fonts-dejavu-core poppler-utils libreoffice-calc-nogui
   desktop-file-utils
+  nodejs
 )
+# The zk-collector tests read the terminal emulator with npm clients (scripts/install-zk-test-peers.sh);
+# some builds of nodejs bring npm along.
+command -v npm >/dev/null || PKGS+=(npm)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -10,8 +10,6 @@ using namespace proto;
 
 namespace {
 
-// Larger frames are taken for garbage rather than waited for.
-constexpr quint32 kLargestFrame = 16 * 1024 * 1024;
 constexpr int kTcpChunk = 0xFFC0;
 constexpr int kUdpChunk = 16 * 1024;
 constexpr int kFaceUnsupported = kNotSupported;
@@ -89,30 +87,40 @@ bool NetworkTerminal::send(quint16 cmd, const QByteArray& data, quint16 reply) {
 }
 
 bool NetworkTerminal::receive(Packet& packet, const QDeadlineTimer& deadline) {
+    QByteArray payload;
+    if (!receivePayload(payload, deadline))
+        return false;
+    if (!DecodePayload(payload, packet))
+        return fail(kBadReply);
+    // Every answer after the connect carries the session the connect answer gave.
+    if (sessionOpen && packet.session != session)
+        return fail(kBadReply);
+    return true;
+}
+
+bool NetworkTerminal::receivePayload(QByteArray& payload, const QDeadlineTimer& deadline) {
     if (udp) {
         while (!udp->hasPendingDatagrams())
             if (!waitReadable(*udp, deadline))
                 return fail(kTimeout);
-        QByteArray datagram(int(udp->pendingDatagramSize()), '\0');
-        udp->readDatagram(datagram.data(), datagram.size());
-        return DecodePayload(datagram, packet) || fail(kBadReply);
+        payload.resize(int(udp->pendingDatagramSize()));
+        udp->readDatagram(payload.data(), payload.size());
+        return true;
     }
     if (!tcp)
         return fail(kNotConnected);
     for (;;) {
-        quint32 length = 0;
-        if (pending.size() >= kTcpHeaderSize) {
-            if (!IsTcpHeader(pending, length) || length > kLargestFrame)
-                return fail(kBadReply);
-            if (pending.size() >= kTcpHeaderSize + qsizetype(length)) {
-                const QByteArray payload = pending.mid(kTcpHeaderSize, length);
-                pending.remove(0, kTcpHeaderSize + length);
-                return DecodePayload(payload, packet) || fail(kBadReply);
-            }
+        switch (frames.next(payload)) {
+        case TcpFrameReader::Result::Frame:
+            return true;
+        case TcpFrameReader::Result::Broken:
+            return fail(kBadReply);
+        case TcpFrameReader::Result::NeedMore:
+            break;
         }
         if (tcp->bytesAvailable() == 0 && !waitReadable(*tcp, deadline))
             return fail(tcp->state() == QAbstractSocket::ConnectedState ? kTimeout : kBadReply);
-        pending += tcp->readAll();
+        frames.append(tcp->readAll());
     }
 }
 
@@ -147,6 +155,7 @@ bool NetworkTerminal::command(quint16 cmd, const QByteArray& data) {
 bool NetworkTerminal::connectNetwork(const QString& address, int port) {
     disconnect();
     session = 0;
+    sessionOpen = false;
     replyNumber = 0;
     const QHostAddress host(address);
     if (host.isNull())
@@ -171,6 +180,7 @@ bool NetworkTerminal::connectNetwork(const QString& address, int port) {
         return fail(kConnectFailed);
     }
     session = answer.session;
+    sessionOpen = true;
     if (answer.command == AckUnauth) {
         QByteArray scrambled;
         AppendU32(scrambled, ScrambleKey(quint32(key), session));
@@ -200,7 +210,7 @@ void NetworkTerminal::disconnect() {
     }
     tcp.reset();
     udp.reset();
-    pending.clear();
+    frames.clear();
     records.clear();
     users.clear();
 }
@@ -234,9 +244,10 @@ bool NetworkTerminal::readBulk(quint16 request, quint8 table, QByteArray& block)
     QByteArray whole;
     if (answer.command == Data) {
         whole = answer.data;
-    } else if (answer.command == AckOk && answer.data.size() >= 5) {
+    } else if ((answer.command == AckOk || answer.command == PrepareData) &&
+               answer.data.size() >= 5) {
         const quint32 total = ReadU32(answer.data, 1);
-        if (total > kLargestFrame * 16)
+        if (total > kLargestTcpPayload * 16)
             return fail(kBadReply);
         for (quint32 offset = 0; offset < total;) {
             const quint32 size = std::min<quint32>(quint32(chunkSize), total - offset);

@@ -16,8 +16,10 @@ class QUdpSocket;
 namespace zk {
 
 // A terminal reached over the network: TCP first, UDP when TCP cannot connect. Every call
-// waits at most the timeout for each answer; a late, cut or wrong answer (checksum, reply
-// number, layout) fails the call with kTimeout or kBadReply and ends the connection.
+// waits at most the timeout for each answer; a late, cut or wrong answer (checksum, session,
+// reply number, layout) fails the call with kTimeout or kBadReply and ends the connection.
+// Answers are taken in any shape a terminal may send them: frames split or run together at any
+// byte, a piece of a bulk read in one Data packet or in several.
 class NetworkTerminal : public TerminalControl {
 public:
     explicit NetworkTerminal(int timeoutMs);
@@ -70,6 +72,7 @@ private:
     bool waitConnected(QAbstractSocket& socket);
     bool send(quint16 command, const QByteArray& data, quint16 reply);
     bool receive(proto::Packet& packet, const QDeadlineTimer& deadline);
+    bool receivePayload(QByteArray& payload, const QDeadlineTimer& deadline);
     // One command and its answer; false on a transport failure. `answer` is AckOk etc.
     bool exchange(quint16 command, const QByteArray& data, proto::Packet& answer);
     // A command whose answer must be AckOk.
@@ -85,8 +88,9 @@ private:
     int error = kNoError;
     std::unique_ptr<QTcpSocket> tcp;
     std::unique_ptr<QUdpSocket> udp;
-    QByteArray pending;
+    proto::TcpFrameReader frames;
     quint16 session = 0;
+    bool sessionOpen = false;
     quint16 replyNumber = 0;
     QList<LogRecord> records;
     qsizetype nextRecord = 0;

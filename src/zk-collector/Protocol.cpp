@@ -107,6 +107,41 @@ bool IsTcpHeader(const QByteArray& header, quint32& length) {
     return true;
 }
 
+void TcpFrameReader::append(const QByteArray& bytes) {
+    if (start > 0 && start >= buffer.size() / 2) {
+        buffer.remove(0, start);
+        start = 0;
+    }
+    buffer += bytes;
+}
+
+TcpFrameReader::Result TcpFrameReader::next(QByteArray& payload) {
+    if (broken)
+        return Result::Broken;
+    const qsizetype available = buffer.size() - start;
+    if (available < kTcpHeaderSize)
+        return Result::NeedMore;
+    quint32 length = 0;
+    if (!IsTcpHeader(QByteArray::fromRawData(buffer.constData() + start, kTcpHeaderSize), length) ||
+        length > kLargestTcpPayload) {
+        broken = true;
+        buffer.clear();
+        start = 0;
+        return Result::Broken;
+    }
+    if (available < kTcpHeaderSize + qsizetype(length))
+        return Result::NeedMore;
+    payload = buffer.mid(start + kTcpHeaderSize, length);
+    start += kTcpHeaderSize + length;
+    return Result::Frame;
+}
+
+void TcpFrameReader::clear() {
+    buffer.clear();
+    start = 0;
+    broken = false;
+}
+
 namespace {
 
 quint32 encodeFields(int year, int month, int day, int hour, int minute, int second) {
@@ -208,11 +243,21 @@ bool DecodeRecords(const QByteArray& block, quint32 count, QList<LogRecord>& rec
     return true;
 }
 
-// The permission byte: bit 0 set for a disabled user, bits 1-3 the authority level.
+quint8 PermissionByte(int authority, bool enabled) {
+    const quint8 level = authority <= 0 ? 0 : authority == 1 ? 1 : authority == 2 ? 3 : 7;
+    return quint8(level << 1 | (enabled ? 0 : 1));
+}
+
+// A level mask that is not one of the four is read by its highest level.
+int AuthorityOf(quint8 permission) {
+    const int level = (permission >> 1) & 7;
+    return level >= 4 ? 3 : level >= 2 ? 2 : level;
+}
+
 QByteArray EncodeUser(const WireUser& u) {
     QByteArray b;
     AppendU16(b, u.serial);
-    b += char((u.info.privilege & 0x0E) | (u.info.enabled ? 0 : 1));
+    b += char(PermissionByte(u.info.privilege, u.info.enabled));
     appendText(b, u.info.password, 8);
     appendText(b, u.info.name, 24);
     AppendU32(b, u.card);
@@ -226,7 +271,7 @@ WireUser DecodeUser(const QByteArray& b, qsizetype at) {
     WireUser u;
     u.serial = ReadU16(b, at);
     const auto permission = quint8(b[at + 2]);
-    u.info.privilege = permission & 0x0E;
+    u.info.privilege = AuthorityOf(permission);
     u.info.enabled = (permission & 1) == 0;
     u.info.password = textAt(b, at + 3, 8);
     u.info.name = textAt(b, at + 11, 24);

@@ -69,6 +69,24 @@ bool DecodePayload(const QByteArray& payload, Packet& packet, QString* error = n
 QByteArray FrameTcp(const QByteArray& payload);
 constexpr int kTcpHeaderSize = 8;
 bool IsTcpHeader(const QByteArray& header, quint32& payloadLength);
+// A header announcing a longer payload is taken for garbage rather than waited for.
+constexpr quint32 kLargestTcpPayload = 16 * 1024 * 1024;
+
+// Takes the frames out of a TCP byte stream that arrives split or run together at any byte.
+class TcpFrameReader {
+public:
+    enum class Result { NeedMore, Frame, Broken };
+    void append(const QByteArray& bytes);
+    // The payload of the next whole frame. Broken when the stream does not start with a frame
+    // header or a header announces more than kLargestTcpPayload; it stays broken until cleared.
+    Result next(QByteArray& payload);
+    void clear();
+
+private:
+    QByteArray buffer;
+    qsizetype start = 0; // bytes of `buffer` already taken
+    bool broken = false;
+};
 
 quint32 EncodeTime(const QDateTime& time);
 QDateTime DecodeTime(quint32 value);
@@ -89,6 +107,12 @@ QByteArray EncodeRecord(const LogRecord& record, quint16 serial, int layout);
 // Splits a record block (without its length field) by the record size that `count` records
 // imply; false when the size is neither layout.
 bool DecodeRecords(const QByteArray& block, quint32 count, QList<LogRecord>& records);
+
+// The permission byte of a user record: bit 0 set for a disabled user, bits 1-3 the authority
+// as a level mask (user 0, enroller 1, administrator 3, super administrator 7), so that an
+// enabled user's byte is 0, 2, 6 or 14 for the control's authorities 0-3.
+quint8 PermissionByte(int authority, bool enabled);
+int AuthorityOf(quint8 permission);
 
 // Users: 72 bytes each.
 constexpr int kUserSize = 72;

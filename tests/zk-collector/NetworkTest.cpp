@@ -1,6 +1,7 @@
 #include "EmulatorProcess.h"
 #include "SimFolder.h"
 
+#include "common/IniFile.h"
 #include "zk-collector/CollectorControl.h"
 #include "zk-collector/Enrollment.h"
 #include "zk-collector/LogTransfer.h"
@@ -16,11 +17,15 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <random>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -36,12 +41,13 @@ TerminalRow networkDevice(const QString& name, quint16 port, const QString& type
     return {0, name, "1", "ethernet", "1", "9600", "127.0.0.1", QString::number(port), key, type};
 }
 
-// Answers the connect properly, then misbehaves on the next command: half a frame and a
-// close, a wrong checksum, or silence. Every command it gets is kept in `seen`.
-class FaultyTerminal {
+// A terminal played by a thread on a loopback port: it takes one connection and answers its
+// frames with `answer` until the peer goes or `answer` returns false. Every wait is bounded, so
+// the thread always ends.
+class LoopbackTerminal {
 public:
-    enum Fault { Cut, BadChecksum, Silent };
-    explicit FaultyTerminal(Fault fault) : fault(fault) {
+    using Answer = std::function<bool(int fd, const proto::Packet& request)>;
+    explicit LoopbackTerminal(Answer answer) : answer(std::move(answer)) {
         listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -53,17 +59,19 @@ public:
         port = ntohs(a.sin_port);
         worker = std::thread([this] { serve(); });
     }
-    ~FaultyTerminal() {
+    ~LoopbackTerminal() {
         stop = true;
         worker.join();
         ::close(listener);
     }
 
+    static void sendAll(int fd, const QByteArray& bytes) {
+        ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
+    }
+
     quint16 port = 0;
-    std::atomic<bool> sawClear = false;
 
 private:
-    // Waits at most a few seconds for data: the thread always ends.
     bool readable(int fd) {
         pollfd p{fd, POLLIN, 0};
         for (int i = 0; i < 50 && !stop; ++i)
@@ -73,24 +81,19 @@ private:
     }
 
     bool readFrame(int fd, proto::Packet& packet) {
-        QByteArray bytes;
-        char buffer[4096];
-        quint32 length = 0;
-        while (bytes.size() < proto::kTcpHeaderSize ||
-               bytes.size() < proto::kTcpHeaderSize + qsizetype(length)) {
-            if (!readable(fd))
+        QByteArray payload;
+        for (;;) {
+            const proto::TcpFrameReader::Result r = frames.next(payload);
+            if (r == proto::TcpFrameReader::Result::Frame)
+                return proto::DecodePayload(payload, packet);
+            if (r == proto::TcpFrameReader::Result::Broken || !readable(fd))
                 return false;
+            char buffer[4096];
             const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
             if (n <= 0)
                 return false;
-            bytes.append(buffer, n);
-            proto::IsTcpHeader(bytes, length);
+            frames.append(QByteArray(buffer, n));
         }
-        return proto::DecodePayload(bytes.mid(proto::kTcpHeaderSize, length), packet);
-    }
-
-    void sendAll(int fd, const QByteArray& bytes) {
-        ::send(fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL);
     }
 
     void serve() {
@@ -98,29 +101,137 @@ private:
             return;
         const int fd = ::accept(listener, nullptr, nullptr);
         proto::Packet p;
-        if (readFrame(fd, p))
-            sendAll(fd, proto::FrameTcp(proto::EncodePayload(proto::AckOk, 77, p.reply)));
-        while (readFrame(fd, p)) {
-            if (p.command == proto::ClearAttLog)
-                sawClear = true;
-            QByteArray frame = proto::FrameTcp(
-                proto::EncodePayload(proto::AckOk, 77, p.reply, proto::EncodeFreeSizes(0, 3)));
-            if (fault == Cut) {
-                sendAll(fd, frame.left(frame.size() / 2));
-                break;
-            }
-            if (fault == BadChecksum) {
-                frame[proto::kTcpHeaderSize + 2] = char(frame[proto::kTcpHeaderSize + 2] ^ 0x55);
-                sendAll(fd, frame);
-            }
+        while (readFrame(fd, p) && answer(fd, p)) {
         }
         ::close(fd);
     }
 
-    Fault fault;
+    Answer answer;
+    proto::TcpFrameReader frames;
     int listener = -1;
     std::atomic<bool> stop = false;
     std::thread worker;
+};
+
+// Answers the connect properly, then misbehaves on the next command: half a frame and a
+// close, a wrong checksum, or silence.
+class FaultyTerminal {
+public:
+    enum Fault { Cut, BadChecksum, Silent };
+    explicit FaultyTerminal(Fault fault)
+        : terminal([this, fault](int fd, const proto::Packet& p) { return answer(fd, p, fault); }),
+          port(terminal.port) {}
+
+    std::atomic<bool> sawClear = false;
+
+private:
+    bool answer(int fd, const proto::Packet& p, Fault fault) {
+        if (p.command == proto::Connect) {
+            LoopbackTerminal::sendAll(
+                fd, proto::FrameTcp(proto::EncodePayload(proto::AckOk, 77, p.reply)));
+            return true;
+        }
+        if (p.command == proto::ClearAttLog)
+            sawClear = true;
+        QByteArray frame = proto::FrameTcp(
+            proto::EncodePayload(proto::AckOk, 77, p.reply, proto::EncodeFreeSizes(0, 3)));
+        if (fault == Cut) {
+            LoopbackTerminal::sendAll(fd, frame.left(frame.size() / 2));
+            return false;
+        }
+        if (fault == BadChecksum) {
+            frame[proto::kTcpHeaderSize + 2] = char(frame[proto::kTcpHeaderSize + 2] ^ 0x55);
+            LoopbackTerminal::sendAll(fd, frame);
+        }
+        return true;
+    }
+
+    LoopbackTerminal terminal;
+
+public:
+    const quint16 port;
+};
+
+// How a terminal may lay a record log on the wire.
+struct WireShape {
+    const char* what;
+    quint16 sizeAnswer = proto::AckOk; // the answer to the bulk request that gives the size
+    int dataFrame = 0;                 // largest Data frame of a piece; 0: the piece in one
+    enum Writes { Joined, ByteByByte, RandomCuts } writes = Joined;
+    quint16 laterSession = 77; // the session of the answers after the connect answer
+};
+
+// Serves a log of records in the given shape; the session the connect answer gives is 77.
+class ShapedTerminal {
+public:
+    ShapedTerminal(const QList<LogRecord>& records, const WireShape& shape)
+        : log(table(records)), count(quint32(records.size())),
+          terminal([this, shape](int fd, const proto::Packet& p) { return answer(fd, p, shape); }),
+          port(terminal.port) {}
+
+private:
+    // The log as a bulk read delivers it: its length, then the records.
+    static QByteArray table(const QList<LogRecord>& records) {
+        QByteArray entries;
+        quint16 serial = 0;
+        for (const LogRecord& r : records)
+            entries += proto::EncodeRecord(r, ++serial, proto::kLongRecord);
+        QByteArray length;
+        proto::AppendU32(length, quint32(entries.size()));
+        return length + entries;
+    }
+
+    bool answer(int fd, const proto::Packet& p, const WireShape& shape) {
+        const quint16 session = p.command == proto::Connect ? 77 : shape.laterSession;
+        QByteArray out;
+        const auto frame = [&](quint16 command, const QByteArray& data = {}) {
+            out += proto::FrameTcp(proto::EncodePayload(command, session, p.reply, data));
+        };
+        if (p.command == proto::GetFreeSizes) {
+            frame(proto::AckOk, proto::EncodeFreeSizes(0, count));
+        } else if (p.command == proto::DataWrrq) {
+            QByteArray size(1, '\0');
+            proto::AppendU32(size, quint32(log.size()));
+            frame(shape.sizeAnswer, size);
+        } else if (p.command == proto::DataReady) {
+            const QByteArray piece = log.mid(proto::ReadU32(p.data, 0), proto::ReadU32(p.data, 4));
+            QByteArray size;
+            proto::AppendU32(size, quint32(piece.size()));
+            frame(proto::PrepareData, size);
+            const int step = shape.dataFrame > 0 ? shape.dataFrame : int(piece.size());
+            for (qsizetype at = 0; at < piece.size(); at += step)
+                frame(proto::Data, piece.mid(at, step));
+            frame(proto::AckOk);
+        } else {
+            frame(proto::AckOk);
+        }
+        write(fd, out, shape.writes);
+        return p.command != proto::Exit;
+    }
+
+    void write(int fd, const QByteArray& bytes, WireShape::Writes writes) {
+        if (writes == WireShape::Joined) {
+            LoopbackTerminal::sendAll(fd, bytes);
+            return;
+        }
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        for (qsizetype at = 0; at < bytes.size();) {
+            const qsizetype n = writes == WireShape::ByteByByte
+                                    ? 1
+                                    : std::uniform_int_distribution<qsizetype>(1, 700)(random);
+            LoopbackTerminal::sendAll(fd, bytes.mid(at, n));
+            at += n;
+        }
+    }
+
+    const QByteArray log;
+    const quint32 count;
+    std::mt19937 random{29};
+    LoopbackTerminal terminal;
+
+public:
+    const quint16 port;
 };
 
 QStringList withoutAddress(const QStringList& lines) {
@@ -174,6 +285,196 @@ TEST(NetworkTest, ALargeLogIsReadInChunksInBothLayoutsOverTcpAndUdp) {
             read << RecordLine(r);
         EXPECT_EQ(read, records);
     }
+}
+
+TEST(NetworkTest, ALogIsReadInEveryShapeATerminalMaySendIt) {
+    const QStringList lines = GeneratedRecords(300, 20);
+    QList<LogRecord> records;
+    for (const QString& l : lines) {
+        LogRecord r;
+        ASSERT_TRUE(ParseRecordLine(l, r));
+        records << r;
+    }
+    const WireShape shapes[] = {
+        {"the size in AckOk, a piece in one Data frame, each answer in one write"},
+        {"the size in PrepareData", proto::PrepareData},
+        {"pieces in Data frames of 1,000 bytes", proto::AckOk, 1000},
+        {"every byte written on its own", proto::AckOk, 0, WireShape::ByteByByte},
+        {"written in random cuts, Data frames of 333 bytes", proto::AckOk, 333,
+         WireShape::RandomCuts},
+        {"answers with another session than the connect gave", proto::AckOk, 0, WireShape::Joined,
+         78},
+    };
+    for (const WireShape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        const bool sound = shape.laterSession == 77;
+        ShapedTerminal terminal(records, shape);
+        NetworkTerminal t(kTimeoutMs);
+        t.setChunkSize(4096);
+        ASSERT_TRUE(t.connectNetwork("127.0.0.1", terminal.port));
+        EXPECT_EQ(t.readLog(1), sound);
+        int code = 0;
+        t.lastError(code);
+        EXPECT_EQ(code, sound ? kNoError : kBadReply);
+        QStringList read;
+        LogRecord r;
+        while (t.nextTextRecord(1, r))
+            read << RecordLine(r);
+        EXPECT_EQ(read, sound ? lines : QStringList());
+    }
+}
+
+namespace {
+
+int connectedSocket(int type, quint16 port) {
+    const int fd = ::socket(AF_INET, type, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What one recv gives within a second; empty when nothing came, "closed" when the peer went.
+QByteArray receiveOnce(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 1000) <= 0)
+        return {};
+    QByteArray buffer(256 * 1024, '\0');
+    const ssize_t n = ::recv(fd, buffer.data(), size_t(buffer.size()), 0);
+    return n > 0 ? buffer.left(n) : QByteArray("closed");
+}
+
+void sendPacket(int fd, bool tcp, quint16 command, quint16 session, quint16 reply,
+                const QByteArray& data = {}) {
+    const QByteArray payload = proto::EncodePayload(command, session, reply, data);
+    LoopbackTerminal::sendAll(fd, tcp ? proto::FrameTcp(payload) : payload);
+}
+
+// Reads TCP frames, checking that no read ever gives the end of one frame together with bytes
+// of the next: a client that takes one frame per read gets every frame.
+struct FrameByRead {
+    int fd;
+    QByteArray pending;
+    bool next(proto::Packet& packet) {
+        for (int reads = 0; reads < 20; ++reads) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const QByteArray bytes = receiveOnce(fd);
+            if (bytes.isEmpty() || bytes == "closed")
+                return false;
+            pending += bytes;
+            quint32 length = 0;
+            if (!proto::IsTcpHeader(pending, length) ||
+                pending.size() < proto::kTcpHeaderSize + qsizetype(length))
+                continue;
+            EXPECT_EQ(pending.size(), proto::kTcpHeaderSize + qsizetype(length))
+                << "a read ran into the next frame";
+            const bool ok =
+                proto::DecodePayload(pending.mid(proto::kTcpHeaderSize, length), packet);
+            pending.clear();
+            return ok;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// On TCP: a piece of a bulk read is PrepareData, the piece in one Data frame and AckOk, each
+// reaching a slow reader in a read of its own even when the pieces were asked for at once. On
+// UDP the older whole-log request is answered with PrepareData and the log in Data packets.
+TEST(NetworkTest, EmulatorSendsTheFramesOfABulkReadAsATerminalDoes) {
+    SimFolder sim;
+    const QStringList lines = GeneratedRecords(5000, 50);
+    sim.addDevice("dev", lines);
+    QByteArray log;
+    for (const QString& l : lines) {
+        LogRecord r;
+        ParseRecordLine(l, r);
+        log += proto::EncodeRecord(r, quint16(log.size() / proto::kLongRecord + 1),
+                                   proto::kLongRecord);
+    }
+    QByteArray length;
+    proto::AppendU32(length, quint32(log.size()));
+    log.prepend(length);
+    EmulatorProcess emulator(sim.path("dev"));
+
+    const int tcp = connectedSocket(SOCK_STREAM, emulator.port());
+    ASSERT_GE(tcp, 0);
+    FrameByRead reader{tcp, {}};
+    proto::Packet p;
+    sendPacket(tcp, true, proto::Connect, 0, 0);
+    ASSERT_TRUE(reader.next(p));
+    const quint16 session = p.session;
+    QByteArray bulk = QByteArray::fromHex("010d00");
+    bulk += QByteArray(8, '\0');
+    sendPacket(tcp, true, proto::DataWrrq, session, 1, bulk);
+    ASSERT_TRUE(reader.next(p));
+    EXPECT_EQ(p.command, proto::AckOk);
+    EXPECT_EQ(proto::ReadU32(p.data, 1), quint32(log.size()));
+    const quint32 piece = 65472;
+    QByteArray asks;
+    for (quint16 i = 0; i < 2; ++i) {
+        QByteArray ask;
+        proto::AppendU32(ask, i * piece);
+        proto::AppendU32(ask, piece);
+        asks += proto::FrameTcp(proto::EncodePayload(proto::DataReady, session, 2 + i, ask));
+    }
+    LoopbackTerminal::sendAll(tcp, asks);
+    QByteArray read;
+    for (quint16 i = 0; i < 2; ++i) {
+        const quint16 expected[] = {proto::PrepareData, proto::Data, proto::AckOk};
+        for (quint16 command : expected) {
+            ASSERT_TRUE(reader.next(p)) << command;
+            EXPECT_EQ(p.command, command);
+            EXPECT_EQ(p.session, session);
+            EXPECT_EQ(p.reply, 2 + i);
+            if (command == proto::PrepareData) {
+                EXPECT_EQ(proto::ReadU32(p.data, 0), piece);
+            }
+            if (command == proto::Data)
+                read += p.data;
+        }
+    }
+    EXPECT_EQ(read, log.left(2 * piece));
+    ::close(tcp);
+
+    const int udp = connectedSocket(SOCK_DGRAM, emulator.port());
+    ASSERT_GE(udp, 0);
+    sendPacket(udp, false, proto::Connect, 0, 0);
+    ASSERT_TRUE(proto::DecodePayload(receiveOnce(udp), p));
+    sendPacket(udp, false, proto::AttLogRrq, p.session, 1);
+    ASSERT_TRUE(proto::DecodePayload(receiveOnce(udp), p));
+    EXPECT_EQ(p.command, proto::PrepareData);
+    EXPECT_EQ(proto::ReadU32(p.data, 0), quint32(log.size()));
+    read.clear();
+    while (read.size() < log.size()) {
+        const QByteArray datagram = receiveOnce(udp);
+        ASSERT_TRUE(proto::DecodePayload(datagram, p)) << "after " << read.size() << " bytes";
+        EXPECT_EQ(p.command, proto::Data);
+        EXPECT_LE(p.data.size(), 1024);
+        read += p.data;
+    }
+    EXPECT_EQ(read, log);
+    ::close(udp);
+}
+
+TEST(NetworkTest, EmulatorDropsAConnectionWhoseFrameWouldNeverEnd) {
+    SimFolder sim;
+    sim.addDevice("dev", {Record("6", 1, 0, "2024-03-05 08:05:00")});
+    EmulatorProcess emulator(sim.path("dev"));
+    const int fd = connectedSocket(SOCK_STREAM, emulator.port());
+    ASSERT_GE(fd, 0);
+    LoopbackTerminal::sendAll(fd, QByteArray::fromHex("5050827dffffff7f") +
+                                      QByteArray(64 * 1024, '\x11'));
+    EXPECT_EQ(receiveOnce(fd), "closed") << "0x7FFFFFFF bytes announced";
+    ::close(fd);
+    NetworkTerminal t(kTimeoutMs);
+    EXPECT_TRUE(t.connectNetwork("127.0.0.1", emulator.port())) << "the emulator serves on";
 }
 
 TEST(NetworkTest, BrokenAnswersFailWithinTheTimeoutAndLoseNothing) {
@@ -239,9 +540,11 @@ TEST(NetworkTest, EnrollmentRoundTripBetweenTwoEmulators) {
     sim.addDevice("a", {});
     sim.addDevice("b", {});
     // In the order "send all" writes them (by number), so that the folders compare equal.
-    sim.writeFile("a/users.txt", "1\tAyşe\t123\t14\t1\t555\tTVNTUzIx\t\n"
-                                 "7\tZeki\t9\t0\t1\t81\tAAECAwQF\t\n"
-                                 "0012\tMehmet\t\t0\t0\t\t\t\n");
+    // Every authority, an enabled and a disabled one among them.
+    sim.writeFile("a/users.txt", "1\tAyşe\t123\t3\t1\t555\tTVNTUzIx\t\n"
+                                 "7\tZeki\t9\t1\t1\t81\tAAECAwQF\t\n"
+                                 "0012\tMehmet\t\t2\t0\t\t\t\n"
+                                 "0015\tNur\t\t0\t1\t\t\t\n");
     EmulatorProcess a(sim.path("a")), b(sim.path("b"));
     const QString ini = sim.path("enroll.ini");
     QString error;
@@ -250,7 +553,13 @@ TEST(NetworkTest, EnrollmentRoundTripBetweenTwoEmulators) {
         ASSERT_TRUE(t.connectNetwork("127.0.0.1", a.port()));
         int count = 0;
         ASSERT_TRUE(Enrollment(t, 1, ini).takeAll({}, count, &error)) << error.toStdString();
-        EXPECT_EQ(count, 3);
+        EXPECT_EQ(count, 4);
+        IniFile taken(ini);
+        ASSERT_TRUE(taken.load());
+        const std::pair<int, int> authorities[] = {{1, 3}, {7, 1}, {12, 2}, {15, 0}};
+        for (const auto& [number, authority] : authorities)
+            EXPECT_EQ(taken.intValue(Enrollment::sectionOf(number), "Privilege", -1), authority)
+                << number;
     }
     {
         NetworkTerminal t(5000);
@@ -312,7 +621,7 @@ TEST(NetworkTest, HeadlessTransferThroughEmulatorsMatchesTheFolders) {
 TEST(NetworkTest, ClockOptionsAdministratorsAndDeletionOverTheLink) {
     SimFolder sim;
     sim.addDevice("dev", {Record("6", 1, 0, "2024-03-05 08:05:00")});
-    sim.writeFile("dev/users.txt", "6\tAyşe\t\t14\t1\t\t\t\n7\tZeki\t\t6\t1\t\t\t\n");
+    sim.writeFile("dev/users.txt", "6\tAyşe\t\t3\t1\t\t\t\n7\tZeki\t\t2\t1\t\t\t\n");
     sim.writeFile("dev/clock.txt", "-86400\n");
     EmulatorProcess emulator(sim.path("dev"));
     NetworkTerminal t(5000);
@@ -333,7 +642,7 @@ TEST(NetworkTest, ClockOptionsAdministratorsAndDeletionOverTheLink) {
     UserInfo u;
     ASSERT_TRUE(t.readUser(1, "7", u));
     EXPECT_EQ(u.name, "Zeki");
-    EXPECT_EQ(u.privilege, 6);
+    EXPECT_EQ(u.privilege, 2);
     ASSERT_TRUE(t.removeAdministrators(1));
     ASSERT_TRUE(t.readUser(1, "6", u));
     EXPECT_EQ(u.privilege, 0);

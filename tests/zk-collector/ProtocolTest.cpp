@@ -99,14 +99,99 @@ TEST(ProtocolTest, RecordAndUserLayoutsRoundTrip) {
         EXPECT_EQ(RecordLine(back[1]), RecordLine(r)) << layout;
         EXPECT_FALSE(DecodeRecords(block.left(block.size() - 1), 2, back));
     }
-    WireUser u{3, {"0012", "Şule Öztürk", "4321", 14, false}, 777};
+    WireUser u{3, {"0012", "Şule Öztürk", "4321", 3, false}, 777};
     const WireUser back = DecodeUser(EncodeUser(u), 0);
     EXPECT_EQ(EncodeUser(u).size(), kUserSize);
+    EXPECT_EQ(quint8(EncodeUser(u)[2]), 0x0F) << "super administrator, disabled";
     EXPECT_EQ(back.serial, 3);
     EXPECT_EQ(back.info.number, "0012");
     EXPECT_EQ(back.info.name, "Şule Öztürk");
     EXPECT_EQ(back.info.password, "4321");
-    EXPECT_EQ(back.info.privilege, 14);
+    EXPECT_EQ(back.info.privilege, 3);
     EXPECT_FALSE(back.info.enabled);
     EXPECT_EQ(back.card, 777u);
+}
+
+// The permission byte as terminals write it: bit 0 disabled, bits 1-3 the level mask (the older
+// UDP client's own constants call 14 the administrator).
+TEST(ProtocolTest, PermissionByteCarriesTheAuthorityAsALevelMask) {
+    struct Case {
+        int authority;
+        bool enabled;
+        quint8 byte;
+    } cases[] = {{0, true, 0x00},  {1, true, 0x02},  {2, true, 0x06},  {3, true, 0x0E},
+                 {0, false, 0x01}, {1, false, 0x03}, {2, false, 0x07}, {3, false, 0x0F}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(PermissionByte(c.authority, c.enabled), c.byte) << c.authority;
+        EXPECT_EQ(AuthorityOf(c.byte), c.authority) << int(c.byte);
+        const WireUser back = DecodeUser(EncodeUser({1, {"5", "", "", c.authority, c.enabled}}), 0);
+        EXPECT_EQ(back.info.privilege, c.authority);
+        EXPECT_EQ(back.info.enabled, c.enabled);
+    }
+    // Masks no terminal writes are read by their highest level.
+    EXPECT_EQ(AuthorityOf(0x04), 2);
+    EXPECT_EQ(AuthorityOf(0x08), 3);
+}
+
+namespace {
+
+QList<QByteArray> drain(TcpFrameReader& reader, TcpFrameReader::Result& last) {
+    QList<QByteArray> payloads;
+    QByteArray payload;
+    while ((last = reader.next(payload)) == TcpFrameReader::Result::Frame)
+        payloads << payload;
+    return payloads;
+}
+
+} // namespace
+
+TEST(ProtocolTest, TcpFramesAreTakenHoweverTheStreamIsCut) {
+    const QList<QByteArray> payloads{EncodePayload(PrepareData, 9, 4, QByteArray(8, '\1')),
+                                     EncodePayload(Data, 9, 4, QByteArray(300, '\x5a')),
+                                     EncodePayload(AckOk, 9, 4)};
+    QByteArray stream;
+    for (const QByteArray& p : payloads)
+        stream += FrameTcp(p);
+    TcpFrameReader::Result last{};
+    // Cut in two at every byte, and fed one byte at a time.
+    for (qsizetype cut = 0; cut <= stream.size(); ++cut) {
+        TcpFrameReader reader;
+        reader.append(stream.left(cut));
+        QList<QByteArray> got = drain(reader, last);
+        reader.append(stream.mid(cut));
+        got += drain(reader, last);
+        ASSERT_EQ(got, payloads) << "cut at " << cut;
+        EXPECT_EQ(last, TcpFrameReader::Result::NeedMore);
+    }
+    TcpFrameReader reader;
+    QList<QByteArray> got;
+    for (char c : stream) {
+        reader.append(QByteArray(1, c));
+        got += drain(reader, last);
+    }
+    EXPECT_EQ(got, payloads);
+}
+
+TEST(ProtocolTest, ATcpStreamThatIsNotFramesIsBrokenAtItsHeader) {
+    struct Case {
+        const char* what;
+        QByteArray header;
+        TcpFrameReader::Result result;
+    } cases[] = {
+        {"wrong start", QByteArray::fromHex("5050827e09000000"), TcpFrameReader::Result::Broken},
+        {"0x7FFFFFFF bytes announced", QByteArray::fromHex("5050827dffffff7f"),
+         TcpFrameReader::Result::Broken},
+        {"one byte above the largest", FrameTcp({}).left(4) + QByteArray::fromHex("01000001"),
+         TcpFrameReader::Result::Broken},
+        {"the largest", FrameTcp({}).left(4) + QByteArray::fromHex("00000001"),
+         TcpFrameReader::Result::NeedMore},
+    };
+    for (const Case& c : cases) {
+        TcpFrameReader reader;
+        reader.append(c.header);
+        QByteArray payload;
+        EXPECT_EQ(reader.next(payload), c.result) << c.what;
+        reader.append(FrameTcp(EncodePayload(AckOk, 1, 1)));
+        EXPECT_EQ(reader.next(payload), c.result) << c.what << ": stays so";
+    }
 }

@@ -3,6 +3,8 @@
 #include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
 
 using namespace zk;
@@ -12,8 +14,13 @@ namespace {
 
 // Bulk answers up to this size go in one Data packet; larger ones are fetched in pieces.
 constexpr int kDirectLimit = 1024;
-// Largest Data packet of a piece sent over UDP.
-constexpr int kDatagramData = 8192;
+// Largest data of a Data packet on UDP.
+constexpr int kDatagramData = 1024;
+// A peer that has not read a packet after this long gets the next one all the same.
+constexpr int kReadWaitMs = 1000;
+// Before a timer is set, the peer is looked at this often for so many times.
+constexpr int kSpinMicroseconds = 50;
+constexpr int kSpins = 20;
 
 QByteArray u32(quint32 v) {
     QByteArray b;
@@ -63,46 +70,37 @@ quint16 TerminalEmulator::nextSession() {
 void TerminalEmulator::acceptConnection() {
     while (QTcpSocket* socket = server->nextPendingConnection()) {
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        tcpSessions.insert(socket, std::make_shared<Session>());
+        auto peer = std::make_shared<Peer>();
+        peer->socket = socket;
+        peer->endpoint = {socket->peerAddress(), socket->peerPort()};
+        tcpPeers.insert(socket, peer);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readTcp(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            tcpSessions.remove(socket);
+            tcpPeers.remove(socket);
             socket->deleteLater();
         });
     }
 }
 
 void TerminalEmulator::readTcp(QTcpSocket* socket) {
-    const std::shared_ptr<Session> session = tcpSessions.value(socket);
-    if (!session)
+    const std::shared_ptr<Peer> peer = tcpPeers.value(socket);
+    if (!peer)
         return;
-    Session& s = *session;
-    s.tcpBuffer += socket->readAll();
-    for (;;) {
-        quint32 length = 0;
-        if (s.tcpBuffer.size() < kTcpHeaderSize)
-            return;
-        if (!IsTcpHeader(s.tcpBuffer, length)) {
+    peer->frames.append(socket->readAll());
+    QByteArray payload;
+    while (!peer->closeWhenSent) {
+        const TcpFrameReader::Result r = peer->frames.next(payload);
+        if (r == TcpFrameReader::Result::NeedMore)
+            break;
+        if (r == TcpFrameReader::Result::Broken) {
             socket->abort();
             return;
         }
-        if (s.tcpBuffer.size() < kTcpHeaderSize + qsizetype(length))
-            return;
-        const QByteArray payload = s.tcpBuffer.mid(kTcpHeaderSize, length);
-        s.tcpBuffer.remove(0, kTcpHeaderSize + length);
         Packet p;
-        if (!DecodePayload(payload, p))
-            continue;
-        // One write per answer: the pieces of a bulk answer leave together.
-        QByteArray frames;
-        for (const QByteArray& out : handle(s, p))
-            frames += FrameTcp(out);
-        socket->write(frames);
-        if (p.command == Exit) {
-            socket->disconnectFromHost();
-            return;
-        }
+        if (DecodePayload(payload, p))
+            queueAnswers(*peer, p);
     }
+    sendQueued(peer);
 }
 
 void TerminalEmulator::readUdp() {
@@ -111,56 +109,137 @@ void TerminalEmulator::readUdp() {
         Packet p;
         if (!DecodePayload(d.data(), p))
             continue;
-        const QString peer = d.senderAddress().toString() + ':' + QString::number(d.senderPort());
-        std::shared_ptr<Session>& session = udpSessions[peer];
-        if (!session)
-            session = std::make_shared<Session>();
-        Session& s = *session;
-        for (const QByteArray& out : handle(s, p))
-            udp->writeDatagram(out, d.senderAddress(), d.senderPort());
-        if (p.command == Exit)
-            udpSessions.remove(peer);
+        const QString key = d.senderAddress().toString() + ':' + QString::number(d.senderPort());
+        std::shared_ptr<Peer> peer = udpPeers.value(key);
+        if (!peer) {
+            peer = std::make_shared<Peer>();
+            peer->udpKey = key;
+            peer->endpoint = {d.senderAddress(), quint16(d.senderPort())};
+            udpPeers.insert(key, peer);
+        }
+        queueAnswers(*peer, p);
+        sendQueued(peer);
     }
 }
 
-QList<QByteArray> TerminalEmulator::handle(Session& s, const Packet& p) {
-    const auto reply = [&](quint16 command, const QByteArray& data = {}) {
-        return EncodePayload(command, s.id, p.reply, data);
-    };
+void TerminalEmulator::queueAnswers(Peer& peer, const Packet& request) {
+    const QList<Answer> answers = handle(peer.session, request);
+    const quint16 id = peer.session.id;
+    for (const Answer& a : answers) {
+        if (peer.socket) {
+            peer.queue << FrameTcp(EncodePayload(a.command, id, request.reply, a.data));
+            continue;
+        }
+        if (a.command != Data || a.data.size() <= kDatagramData) {
+            peer.queue << EncodePayload(a.command, id, request.reply, a.data);
+            continue;
+        }
+        for (qsizetype at = 0; at < a.data.size(); at += kDatagramData)
+            peer.queue << EncodePayload(Data, id, request.reply, a.data.mid(at, kDatagramData));
+    }
+    if (request.command == Exit)
+        peer.closeWhenSent = true;
+}
+
+bool TerminalEmulator::peerReady(Peer& peer) {
+    if (peer.readWait.hasExpired())
+        return true;
+    if (peer.socket) {
+        peer.socket->flush();
+        if (peer.socket->bytesToWrite() > 0)
+            return false;
+    }
+    const int descriptor =
+        int(peer.socket ? peer.socket->socketDescriptor() : udp->socketDescriptor());
+    const Endpoint local = peer.socket
+                               ? Endpoint{peer.socket->localAddress(), peer.socket->localPort()}
+                               : Endpoint{udp->localAddress(), udp->localPort()};
+    for (int i = 0; i < kSpins; ++i) {
+        if (PeerHasReadAll(descriptor, peer.socket != nullptr, local, peer.endpoint))
+            return true;
+        QThread::usleep(kSpinMicroseconds);
+    }
+    return false;
+}
+
+void TerminalEmulator::sendQueued(const std::shared_ptr<Peer>& shared) {
+    Peer& peer = *shared;
+    while (!peer.queue.isEmpty()) {
+        if (peer.socket && peer.socket->state() != QAbstractSocket::ConnectedState)
+            return;
+        if (!peerReady(peer)) {
+            if (!peer.retryPending) {
+                peer.retryPending = true;
+                const std::weak_ptr<Peer> weak = shared;
+                QTimer::singleShot(1, Qt::PreciseTimer, this, [this, weak] {
+                    if (const std::shared_ptr<Peer> again = weak.lock()) {
+                        again->retryPending = false;
+                        sendQueued(again);
+                    }
+                });
+            }
+            return;
+        }
+        const QByteArray packet = peer.queue.takeFirst();
+        if (peer.socket) {
+            peer.socket->write(packet);
+            peer.socket->flush();
+        } else {
+            udp->writeDatagram(packet, peer.endpoint.address, peer.endpoint.port);
+        }
+        peer.readWait = QDeadlineTimer(kReadWaitMs);
+    }
+    if (!peer.closeWhenSent)
+        return;
+    if (peer.socket)
+        peer.socket->disconnectFromHost();
+    else
+        udpPeers.remove(peer.udpKey);
+}
+
+QList<TerminalEmulator::Answer> TerminalEmulator::handle(Session& s, const Packet& p) {
     if (p.command == Connect) {
+        s = Session();
         s.id = nextSession();
         s.device = std::make_unique<SimulatedTerminal>(folder);
         s.open = s.device->open(0);
-        return {reply(s.open ? AckOk : AckUnauth)};
+        return {{quint16(s.open ? AckOk : AckUnauth)}};
     }
     if (!s.device)
-        return {reply(AckUnauth)};
+        return {{AckUnauth}};
     if (p.command == Auth && p.data.size() >= 4) {
         const int key = s.device->deviceKey();
         s.open = ReadU32(p.data, 0) == ScrambleKey(quint32(key), s.id) && s.device->open(key);
-        return {reply(s.open ? AckOk : AckUnauth)};
+        return {{quint16(s.open ? AckOk : AckUnauth)}};
     }
     if (!s.open)
-        return {reply(AckUnauth)};
+        return {{AckUnauth}};
     return handleOpen(s, p);
 }
 
-QByteArray TerminalEmulator::bulkData(Session& s, quint16 request) {
+// The table of a bulk read: its length as 32 bits, then the entries.
+bool TerminalEmulator::bulkData(Session& s, quint16 request, QByteArray& data) {
     QByteArray entries;
     if (request == AttLogRrq) {
         QList<LogRecord> records;
-        s.device->allRecords(records);
+        if (!s.device->allRecords(records))
+            return false;
+        entries.reserve(records.size() * layout);
         quint16 serial = 0;
         for (const LogRecord& r : records)
             entries += EncodeRecord(r, ++serial, layout);
-    } else {
+    } else if (request == UserTempRrq) {
         QList<SimulatedTerminal::StoredUser> users;
-        s.device->allUsers(users);
+        if (!s.device->allUsers(users))
+            return false;
         quint16 serial = 0;
         for (const SimulatedTerminal::StoredUser& u : users)
             entries += EncodeUser({++serial, u.info, u.card.toUInt()});
+    } else {
+        return false;
     }
-    return u32(quint32(entries.size())) + entries;
+    data = u32(quint32(entries.size())) + entries;
+    return true;
 }
 
 QString TerminalEmulator::userBySerial(Session& s, quint16 serial) {
@@ -169,11 +248,15 @@ QString TerminalEmulator::userBySerial(Session& s, quint16 serial) {
     return serial >= 1 && serial <= users.size() ? users[serial - 1].info.number : QString();
 }
 
-QList<QByteArray> TerminalEmulator::handleOpen(Session& s, const Packet& p) {
-    const auto reply = [&](quint16 command, const QByteArray& data = {}) {
-        return EncodePayload(command, s.id, p.reply, data);
+QList<TerminalEmulator::Answer> TerminalEmulator::handleOpen(Session& s, const Packet& p) {
+    const auto result = [](bool ok) { return QList<Answer>{{quint16(ok ? AckOk : AckError)}}; };
+    // The older whole-table reads: PrepareData with the size, then the table in Data.
+    const auto whole = [&](quint16 request) {
+        QByteArray data;
+        if (!bulkData(s, request, data))
+            return result(false);
+        return QList<Answer>{{PrepareData, u32(quint32(data.size())) + u32(0)}, {Data, data}};
     };
-    const auto result = [&](bool ok) { return QList<QByteArray>{reply(ok ? AckOk : AckError)}; };
     SimulatedTerminal& d = *s.device;
     switch (p.command) {
     case Exit:
@@ -190,18 +273,20 @@ QList<QByteArray> TerminalEmulator::handleOpen(Session& s, const Packet& p) {
         QList<SimulatedTerminal::StoredUser> users;
         d.allRecords(records);
         d.allUsers(users);
-        return {reply(AckOk, EncodeFreeSizes(quint32(users.size()), quint32(records.size())))};
+        return {{AckOk, EncodeFreeSizes(quint32(users.size()), quint32(records.size()))}};
     }
+    case AttLogRrq:
+        return whole(AttLogRrq);
     case DataWrrq: {
-        if (p.data.size() < 3)
+        QByteArray data;
+        if (p.data.size() < 3 || !bulkData(s, ReadU16(p.data, 1), data))
             return result(false);
-        const QByteArray data = bulkData(s, ReadU16(p.data, 1));
         if (data.size() <= kDirectLimit)
-            return {reply(Data, data)};
+            return {{Data, data}};
         s.outgoing = data;
         QByteArray stat(1, '\0');
         stat += u32(quint32(data.size())) + u32(quint32(data.size())) + u32(0);
-        return {reply(AckOk, stat)};
+        return {{AckOk, stat}};
     }
     case DataReady: {
         if (p.data.size() < 8)
@@ -210,11 +295,7 @@ QList<QByteArray> TerminalEmulator::handleOpen(Session& s, const Packet& p) {
         if (offset > quint32(s.outgoing.size()))
             return result(false);
         const QByteArray piece = s.outgoing.mid(offset, size);
-        QList<QByteArray> out{reply(PrepareData, u32(quint32(piece.size())) + u32(0))};
-        for (qsizetype at = 0; at < piece.size(); at += kDatagramData)
-            out << reply(Data, piece.mid(at, kDatagramData));
-        out << reply(AckOk);
-        return out;
+        return {{PrepareData, u32(quint32(piece.size())) + u32(0)}, {Data, piece}, {AckOk}};
     }
     case FreeData:
         s.outgoing.clear();
@@ -231,7 +312,7 @@ QList<QByteArray> TerminalEmulator::handleOpen(Session& s, const Packet& p) {
         if (!d.readClock(1, c))
             return result(false);
         const QDateTime t(QDate(c.year, c.month, c.day), QTime(c.hour, c.minute, c.second));
-        return {reply(AckOk, u32(EncodeTime(t)))};
+        return {{AckOk, u32(EncodeTime(t))}};
     }
     case SetTime:
         return result(p.data.size() >= 4 && d.setClock(DecodeTime(ReadU32(p.data, 0))));
@@ -240,7 +321,7 @@ QList<QByteArray> TerminalEmulator::handleOpen(Session& s, const Packet& p) {
         QString value;
         if (!d.readOption(1, name, value))
             return result(false);
-        return {reply(AckOk, textAnswer(name + '=' + value))};
+        return {{AckOk, textAnswer(name + '=' + value)}};
     }
     case OptionsWrq: {
         const QString text = QString::fromLatin1(p.data).remove(QChar('\0'));
@@ -259,14 +340,15 @@ QList<QByteArray> TerminalEmulator::handleOpen(Session& s, const Packet& p) {
         return result(!user.isEmpty() && d.deleteUser(1, user, 0));
     }
     case UserTempRrq: {
+        if (p.data.size() == 1 && quint8(p.data[0]) == kUserTable)
+            return whole(UserTempRrq);
         const QString user = p.data.size() >= 3 ? userBySerial(s, ReadU16(p.data, 0)) : QString();
         QString templ;
         int flag = 0, length = 0;
         if (user.isEmpty() || !d.readFingerprint(1, user, quint8(p.data[2]), flag, templ, length))
             return result(false);
         const QByteArray bytes = QByteArray::fromBase64(templ.toLatin1());
-        return {reply(PrepareData, u32(quint32(bytes.size())) + u32(0)), reply(Data, bytes),
-                reply(AckOk)};
+        return {{PrepareData, u32(quint32(bytes.size())) + u32(0)}, {Data, bytes}, {AckOk}};
     }
     case PrepareData:
         s.upload.clear();
@@ -278,7 +360,7 @@ QList<QByteArray> TerminalEmulator::handleOpen(Session& s, const Packet& p) {
         quint32 sum = 0;
         for (char c : s.upload)
             sum += quint8(c);
-        return {reply(AckOk, u32(sum))};
+        return {{AckOk, u32(sum)}};
     }
     case TmpWrite: {
         const QString user = p.data.size() >= 6 ? userBySerial(s, ReadU16(p.data, 0)) : QString();
@@ -288,6 +370,6 @@ QList<QByteArray> TerminalEmulator::handleOpen(Session& s, const Packet& p) {
                                          QString::fromLatin1(bytes.toBase64())));
     }
     default:
-        return {reply(AckUnknown)};
+        return {{AckUnknown}};
     }
 }

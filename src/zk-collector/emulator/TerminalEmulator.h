@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ReadPacing.h"
 #include "zk-collector/Protocol.h"
 #include "zk-collector/SimulatedTerminal.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
@@ -14,7 +16,10 @@ class QTcpSocket;
 class QUdpSocket;
 
 // Serves a simulated terminal folder over the terminals' network protocol, on TCP and UDP at
-// the same port.
+// the same port, in the shapes a terminal sends: on TCP every frame is written on its own, a
+// piece of a bulk read as PrepareData, one Data frame and AckOk; on UDP Data comes in packets of
+// at most 1,024 bytes. Every packet leaves once the peer has read the one before (see
+// ReadPacing.h).
 class TerminalEmulator : public QObject {
     Q_OBJECT
 public:
@@ -32,15 +37,33 @@ private:
         std::unique_ptr<zk::SimulatedTerminal> device;
         QByteArray outgoing; // bulk data waiting to be fetched in pieces
         QByteArray upload;   // template being sent to the terminal
-        QByteArray tcpBuffer;
+    };
+    // A TCP connection, or the address and port a UDP client sends from.
+    struct Peer {
+        Session session;
+        QTcpSocket* socket = nullptr;
+        QString udpKey;
+        Endpoint endpoint;
+        zk::proto::TcpFrameReader frames;
+        QList<QByteArray> queue; // packets not yet sent, in order
+        QDeadlineTimer readWait; // how long the peer is waited for to read the last packet
+        bool closeWhenSent = false;
+        bool retryPending = false;
+    };
+    struct Answer {
+        quint16 command;
+        QByteArray data = {};
     };
 
     void acceptConnection();
     void readTcp(QTcpSocket* socket);
     void readUdp();
-    QList<QByteArray> handle(Session& s, const zk::proto::Packet& p);
-    QList<QByteArray> handleOpen(Session& s, const zk::proto::Packet& p);
-    QByteArray bulkData(Session& s, quint16 request);
+    void queueAnswers(Peer& peer, const zk::proto::Packet& request);
+    void sendQueued(const std::shared_ptr<Peer>& peer);
+    bool peerReady(Peer& peer);
+    QList<Answer> handle(Session& s, const zk::proto::Packet& p);
+    QList<Answer> handleOpen(Session& s, const zk::proto::Packet& p);
+    bool bulkData(Session& s, quint16 request, QByteArray& data);
     QString userBySerial(Session& s, quint16 serial);
     quint16 nextSession();
 
@@ -48,7 +71,7 @@ private:
     int layout;
     std::unique_ptr<QTcpServer> server;
     std::unique_ptr<QUdpSocket> udp;
-    QHash<QTcpSocket*, std::shared_ptr<Session>> tcpSessions;
-    QHash<QString, std::shared_ptr<Session>> udpSessions;
+    QHash<QTcpSocket*, std::shared_ptr<Peer>> tcpPeers;
+    QHash<QString, std::shared_ptr<Peer>> udpPeers;
     quint16 sessionCounter = 0x4C00;
 };
