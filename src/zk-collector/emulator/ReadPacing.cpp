@@ -2,12 +2,22 @@
 
 #include <QByteArrayList>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <linux/sockios.h>
+#include <netinet/in.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstring>
+
 namespace {
+
+constexpr qint64 kSettleMicroseconds = 200;
 
 // The tables print an IPv4 address as the 32-bit word its bytes make in memory, an IPv6 address
 // as four such words, each in upper-case hexadecimal; then the port.
@@ -43,33 +53,79 @@ QByteArray readTable(const char* path) {
     return text;
 }
 
-// Unread bytes in the receive queue of the socket bound to `peer` (talking to `local` on TCP);
-// -1 when there is no such socket.
-qint64 peerReceiveQueue(bool tcp, const Endpoint& local, const Endpoint& peer) {
+// Unread bytes in the receive queue of the UDP socket bound to `peer`; -1 when there is none.
+// The UDP table is small, so reading it whole is cheap.
+qint64 udpReceiveQueue(const Endpoint& peer) {
     const bool v4 = peer.address.protocol() == QAbstractSocket::IPv4Protocol;
-    const char* path =
-        tcp ? (v4 ? "/proc/net/tcp" : "/proc/net/tcp6") : (v4 ? "/proc/net/udp" : "/proc/net/udp6");
-    const QByteArray peerKey = tableEndpoint(peer), localKey = tableEndpoint(local);
+    const QByteArray peerKey = tableEndpoint(peer);
     // Columns: slot, local address, remote address, state, transmit:receive queue, ...
-    for (const QByteArray& line : readTable(path).split('\n')) {
+    for (const QByteArray& line : readTable(v4 ? "/proc/net/udp" : "/proc/net/udp6").split('\n')) {
         const QByteArrayList f = line.simplified().split(' ');
-        if (f.size() < 5 || f[1] != peerKey || (tcp && f[2] != localKey))
+        if (f.size() < 5 || f[1] != peerKey)
             continue;
-        const qsizetype colon = f[4].indexOf(':');
         bool ok = false;
-        const qint64 queued = f[4].mid(colon + 1).toLongLong(&ok, 16);
+        const qint64 queued = f[4].mid(f[4].indexOf(':') + 1).toLongLong(&ok, 16);
         return ok ? queued : -1;
     }
     return -1;
 }
 
+void copyAddress(const QHostAddress& address, __be32* out) {
+    if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+        out[0] = htonl(address.toIPv4Address());
+        return;
+    }
+    const Q_IPV6ADDR a = address.toIPv6Address();
+    std::memcpy(out, a.c, 16);
+}
+
+// Unread bytes in the receive queue of the TCP socket of `peer` connected to `local`, asked of
+// the kernel's socket diagnostics for that one connection (the whole TCP table can take
+// milliseconds to list); -1 when there is no such socket.
+qint64 tcpReceiveQueue(const Endpoint& local, const Endpoint& peer) {
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0)
+        return -1;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } ask{};
+    ask.header.nlmsg_len = sizeof ask;
+    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    ask.header.nlmsg_flags = NLM_F_REQUEST;
+    ask.request.sdiag_family =
+        peer.address.protocol() == QAbstractSocket::IPv4Protocol ? AF_INET : AF_INET6;
+    ask.request.sdiag_protocol = IPPROTO_TCP;
+    ask.request.idiag_states = ~0u;
+    ask.request.id.idiag_sport = htons(peer.port);
+    ask.request.id.idiag_dport = htons(local.port);
+    copyAddress(peer.address, ask.request.id.idiag_src);
+    copyAddress(local.address, ask.request.id.idiag_dst);
+    ask.request.id.idiag_cookie[0] = ask.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    qint64 queued = -1;
+    alignas(nlmsghdr) char answer[1024];
+    if (::send(fd, &ask, sizeof ask, 0) == sizeof ask) {
+        const ssize_t n = ::recv(fd, answer, sizeof answer, 0);
+        const auto* header = reinterpret_cast<const nlmsghdr*>(answer);
+        if (n >= ssize_t(NLMSG_LENGTH(sizeof(inet_diag_msg))) &&
+            header->nlmsg_type == SOCK_DIAG_BY_FAMILY)
+            queued = static_cast<const inet_diag_msg*>(NLMSG_DATA(header))->idiag_rqueue;
+    }
+    ::close(fd);
+    return queued;
+}
+
 } // namespace
 
-bool PeerHasReadAll(int descriptor, bool tcp, const Endpoint& local, const Endpoint& peer) {
+bool PeerHasReadAll(int descriptor, bool tcp, const Endpoint& local, const Endpoint& peer,
+                    qint64 microsecondsSinceWrite) {
     if (tcp) {
-        int unacknowledged = 0;
-        if (::ioctl(descriptor, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0)
+        int unsent = 0, unacknowledged = 0;
+        if (::ioctl(descriptor, SIOCOUTQNSD, &unsent) == 0 && unsent > 0)
+            return false;
+        if (::ioctl(descriptor, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0 &&
+            microsecondsSinceWrite < kSettleMicroseconds)
             return false;
     }
-    return peerReceiveQueue(tcp, local, peer) <= 0;
+    return (tcp ? tcpReceiveQueue(local, peer) : udpReceiveQueue(peer)) <= 0;
 }

@@ -144,18 +144,18 @@ void TerminalEmulator::queueAnswers(Peer& peer, const Packet& request) {
 bool TerminalEmulator::peerReady(Peer& peer) {
     if (peer.readWait.hasExpired())
         return true;
-    if (peer.socket) {
-        peer.socket->flush();
-        if (peer.socket->bytesToWrite() > 0)
-            return false;
-    }
     const int descriptor =
         int(peer.socket ? peer.socket->socketDescriptor() : udp->socketDescriptor());
     const Endpoint local = peer.socket
                                ? Endpoint{peer.socket->localAddress(), peer.socket->localPort()}
                                : Endpoint{udp->localAddress(), udp->localPort()};
     for (int i = 0; i < kSpins; ++i) {
-        if (PeerHasReadAll(descriptor, peer.socket != nullptr, local, peer.endpoint))
+        // A large frame may not fit the kernel's send buffer at once.
+        if (peer.socket)
+            peer.socket->flush();
+        if ((!peer.socket || peer.socket->bytesToWrite() == 0) &&
+            PeerHasReadAll(descriptor, peer.socket != nullptr, local, peer.endpoint,
+                           peer.sinceWrite.nsecsElapsed() / 1000))
             return true;
         QThread::usleep(kSpinMicroseconds);
     }
@@ -188,6 +188,7 @@ void TerminalEmulator::sendQueued(const std::shared_ptr<Peer>& shared) {
             udp->writeDatagram(packet, peer.endpoint.address, peer.endpoint.port);
         }
         peer.readWait = QDeadlineTimer(kReadWaitMs);
+        peer.sinceWrite.start();
     }
     if (!peer.closeWhenSent)
         return;

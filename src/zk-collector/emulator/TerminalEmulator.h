@@ -5,6 +5,7 @@
 #include "zk-collector/SimulatedTerminal.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
@@ -47,6 +48,7 @@ private:
         zk::proto::TcpFrameReader frames;
         QList<QByteArray> queue; // packets not yet sent, in order
         QDeadlineTimer readWait; // how long the peer is waited for to read the last packet
+        QElapsedTimer sinceWrite;
         bool closeWhenSent = false;
         bool retryPending = false;
     };
