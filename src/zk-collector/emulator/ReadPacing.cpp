@@ -53,15 +53,18 @@ QByteArray readTable(const char* path) {
     return text;
 }
 
-// Unread bytes in the receive queue of the UDP socket bound to `peer`; -1 when there is none.
-// The UDP table is small, so reading it whole is cheap.
+// Unread bytes in the receive queue of the UDP socket bound to `peer` (or to its port on every
+// address); -1 when there is none. The UDP table is small, so reading it whole is cheap.
 qint64 udpReceiveQueue(const Endpoint& peer) {
     const bool v4 = peer.address.protocol() == QAbstractSocket::IPv4Protocol;
     const QByteArray peerKey = tableEndpoint(peer);
+    const QByteArray anyKey = tableEndpoint(
+        {v4 ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(QHostAddress::AnyIPv6),
+         peer.port});
     // Columns: slot, local address, remote address, state, transmit:receive queue, ...
     for (const QByteArray& line : readTable(v4 ? "/proc/net/udp" : "/proc/net/udp6").split('\n')) {
         const QByteArrayList f = line.simplified().split(' ');
-        if (f.size() < 5 || f[1] != peerKey)
+        if (f.size() < 5 || (f[1] != peerKey && f[1] != anyKey))
             continue;
         bool ok = false;
         const qint64 queued = f[4].mid(f[4].indexOf(':') + 1).toLongLong(&ok, 16);
