@@ -6,8 +6,10 @@
 #include <fcntl.h>
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
+#include <linux/rtnetlink.h>
 #include <linux/sock_diag.h>
 #include <linux/sockios.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -16,8 +18,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr qint64 kSettleMicroseconds = 200;
 
 // The tables print an IPv4 address as the 32-bit word its bytes make in memory, an IPv6 address
 // as four such words, each in upper-case hexadecimal; then the port.
@@ -82,13 +82,18 @@ void copyAddress(const QHostAddress& address, __be32* out) {
     std::memcpy(out, a.c, 16);
 }
 
-// Unread bytes in the receive queue of the TCP socket of `peer` connected to `local`, asked of
-// the kernel's socket diagnostics for that one connection (the whole TCP table can take
-// milliseconds to list); -1 when there is no such socket.
-qint64 tcpReceiveQueue(const Endpoint& local, const Endpoint& peer) {
+struct TcpPeerState {
+    quint64 received = 0; // bytes the peer's socket has received on the connection
+    quint32 unread = 0;   // of those, bytes not yet read
+};
+
+// The state of the TCP socket of `peer` connected to `local`, asked of the kernel's socket
+// diagnostics for that one connection (the whole TCP table can take milliseconds to list);
+// false when there is no such socket.
+bool tcpPeerState(const Endpoint& local, const Endpoint& peer, TcpPeerState& state) {
     const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (fd < 0)
-        return -1;
+        return false;
     struct {
         nlmsghdr header;
         inet_diag_req_v2 request;
@@ -99,36 +104,49 @@ qint64 tcpReceiveQueue(const Endpoint& local, const Endpoint& peer) {
     ask.request.sdiag_family =
         peer.address.protocol() == QAbstractSocket::IPv4Protocol ? AF_INET : AF_INET6;
     ask.request.sdiag_protocol = IPPROTO_TCP;
+    ask.request.idiag_ext = 1 << (INET_DIAG_INFO - 1);
     ask.request.idiag_states = ~0u;
     ask.request.id.idiag_sport = htons(peer.port);
     ask.request.id.idiag_dport = htons(local.port);
     copyAddress(peer.address, ask.request.id.idiag_src);
     copyAddress(local.address, ask.request.id.idiag_dst);
     ask.request.id.idiag_cookie[0] = ask.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
-    qint64 queued = -1;
-    alignas(nlmsghdr) char answer[1024];
+    bool found = false;
+    alignas(nlmsghdr) char answer[4096];
     if (::send(fd, &ask, sizeof ask, 0) == sizeof ask) {
         const ssize_t n = ::recv(fd, answer, sizeof answer, 0);
         const auto* header = reinterpret_cast<const nlmsghdr*>(answer);
-        if (n >= ssize_t(NLMSG_LENGTH(sizeof(inet_diag_msg))) &&
-            header->nlmsg_type == SOCK_DIAG_BY_FAMILY)
-            queued = static_cast<const inet_diag_msg*>(NLMSG_DATA(header))->idiag_rqueue;
+        if (n >= ssize_t(NLMSG_LENGTH(sizeof(inet_diag_msg))) && NLMSG_OK(header, n) &&
+            header->nlmsg_type == SOCK_DIAG_BY_FAMILY) {
+            const auto* message = static_cast<const inet_diag_msg*>(NLMSG_DATA(header));
+            state.unread = message->idiag_rqueue;
+            int left = int(header->nlmsg_len - NLMSG_LENGTH(sizeof *message));
+            for (auto* a = reinterpret_cast<const rtattr*>(message + 1); RTA_OK(a, left);
+                 a = RTA_NEXT(a, left)) {
+                constexpr size_t kNeeded =
+                    offsetof(tcp_info, tcpi_bytes_received) + sizeof(tcp_info::tcpi_bytes_received);
+                if (a->rta_type != INET_DIAG_INFO || RTA_PAYLOAD(a) < kNeeded)
+                    continue;
+                tcp_info info{};
+                std::memcpy(&info, RTA_DATA(a), kNeeded);
+                state.received = info.tcpi_bytes_received;
+                found = true;
+            }
+        }
     }
     ::close(fd);
-    return queued;
+    return found;
 }
 
 } // namespace
 
 bool PeerHasReadAll(int descriptor, bool tcp, const Endpoint& local, const Endpoint& peer,
-                    qint64 microsecondsSinceWrite) {
-    if (tcp) {
-        int unsent = 0, unacknowledged = 0;
-        if (::ioctl(descriptor, SIOCOUTQNSD, &unsent) == 0 && unsent > 0)
-            return false;
-        if (::ioctl(descriptor, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0 &&
-            microsecondsSinceWrite < kSettleMicroseconds)
-            return false;
-    }
-    return (tcp ? tcpReceiveQueue(local, peer) : udpReceiveQueue(peer)) <= 0;
+                    quint64 bytesWritten) {
+    if (!tcp)
+        return udpReceiveQueue(peer) <= 0;
+    TcpPeerState state;
+    if (tcpPeerState(local, peer, state))
+        return state.received >= bytesWritten && state.unread == 0;
+    int unsent = 0;
+    return ::ioctl(descriptor, SIOCOUTQNSD, &unsent) != 0 || unsent == 0;
 }

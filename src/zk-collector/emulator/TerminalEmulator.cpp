@@ -155,7 +155,7 @@ bool TerminalEmulator::peerReady(Peer& peer) {
             peer.socket->flush();
         if ((!peer.socket || peer.socket->bytesToWrite() == 0) &&
             PeerHasReadAll(descriptor, peer.socket != nullptr, local, peer.endpoint,
-                           peer.sinceWrite.nsecsElapsed() / 1000))
+                           peer.bytesWritten))
             return true;
         QThread::usleep(kSpinMicroseconds);
     }
@@ -184,11 +184,11 @@ void TerminalEmulator::sendQueued(const std::shared_ptr<Peer>& shared) {
         if (peer.socket) {
             peer.socket->write(packet);
             peer.socket->flush();
+            peer.bytesWritten += quint64(packet.size());
         } else {
             udp->writeDatagram(packet, peer.endpoint.address, peer.endpoint.port);
         }
         peer.readWait = QDeadlineTimer(kReadWaitMs);
-        peer.sinceWrite.start();
     }
     if (!peer.closeWhenSent)
         return;

@@ -5,7 +5,6 @@
 #include "zk-collector/SimulatedTerminal.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
@@ -48,7 +47,7 @@ private:
         zk::proto::TcpFrameReader frames;
         QList<QByteArray> queue; // packets not yet sent, in order
         QDeadlineTimer readWait; // how long the peer is waited for to read the last packet
-        QElapsedTimer sinceWrite;
+        quint64 bytesWritten = 0;
         bool closeWhenSent = false;
         bool retryPending = false;
     };
