@@ -145,20 +145,47 @@ TEST(TOdemeF, AmountsAsTyped) {
         EXPECT_EQ(TOdemeF::AmountOf(text), expected) << text;
 }
 
+TEST(TDonemDevirF, OpensOnThePeriodOfTheDayThirtyDaysBeforeTodayAndOnThisMonth) {
+    PayWindows w; // holds the period "Mart" 2030, 1 to 31 March
+    w.f.dm().exec("insert into DONEM (KOD, AD, BASTAR, BITTAR, GRUP) values (2, 'Ara', ?, ?, 1)",
+                  {QDate(2030, 1, 10), QDate(2030, 2, 9)});
+    struct Case {
+        QDate today, sourceStart, sourceEnd, targetStart, targetEnd;
+    };
+    const Case cases[] = {
+        // A period holds the day 30 days ago: its bounds, not the month's.
+        {{2030, 2, 20}, {2030, 1, 10}, {2030, 2, 9}, {2030, 2, 1}, {2030, 2, 28}},
+        {{2030, 4, 30}, {2030, 3, 1}, {2030, 3, 31}, {2030, 4, 1}, {2030, 4, 30}},
+        // No period: the month of that day.
+        {{2030, 6, 15}, {2030, 5, 1}, {2030, 5, 31}, {2030, 6, 1}, {2030, 6, 30}},
+        // The 31st of a 31-day month: 30 days back is the 1st of the same month.
+        {{2030, 12, 31}, {2030, 12, 1}, {2030, 12, 31}, {2030, 12, 1}, {2030, 12, 31}},
+        {{2030, 1, 1}, {2029, 12, 1}, {2029, 12, 31}, {2030, 1, 1}, {2030, 1, 31}},
+        {{2028, 3, 1}, {2028, 1, 1}, {2028, 1, 31}, {2028, 3, 1}, {2028, 3, 31}},
+        {{2028, 2, 10}, {2028, 1, 1}, {2028, 1, 31}, {2028, 2, 1}, {2028, 2, 29}},
+    };
+    for (const Case& c : cases) {
+        TDonemDevirF window(w.f.dm(), nullptr, c.today);
+        const auto date = [&](const char* name) { return child<QDateEdit>(window, name)->date(); };
+        EXPECT_EQ(date("sourceStart"), c.sourceStart) << c.today.toString().toStdString();
+        EXPECT_EQ(date("sourceEnd"), c.sourceEnd) << c.today.toString().toStdString();
+        EXPECT_EQ(date("targetStart"), c.targetStart) << c.today.toString().toStdString();
+        EXPECT_EQ(date("targetEnd"), c.targetEnd) << c.today.toString().toStdString();
+    }
+}
+
 TEST(TDonemDevirF, CarriesTheListedRowsAndReports) {
     PayWindows w;
-    const QDate monthAgo = QDate::currentDate().addDays(-30);
-    const QDate sourceStart(monthAgo.year(), monthAgo.month(), 1);
-    const QDate sourceEnd(monthAgo.year(), monthAgo.month(), monthAgo.daysInMonth());
-    const QDate today = QDate::currentDate();
-    const QDate targetStart(today.year(), today.month(), 1);
-    const QDate targetEnd(today.year(), today.month(), today.daysInMonth());
+    const QDate today(2030, 6, 15);
+    const QDate sourceStart(2030, 5, 1);
+    const QDate sourceEnd(2030, 5, 31);
+    const QDate targetStart(2030, 6, 1);
     w.f.addWageRow("00001", sourceStart, sourceEnd, {{"FMUCRET", 300.0}, {"FMODENEN", 100.0}});
-    w.f.addWageRow("00001", targetStart, targetEnd, {});
+    w.f.addWageRow("00001", targetStart, QDate(2030, 6, 30), {});
     MessageRecorder messages;
     {
         // No period holds the day 30 days ago: an empty grid and a note.
-        TDonemDevirF window(w.f.dm());
+        TDonemDevirF window(w.f.dm(), nullptr, today);
         EXPECT_EQ(window.listedCount(), 0);
         EXPECT_FALSE(child<QLabel>(window, "note")->text().isEmpty());
         button(window, "Göster")->click();
@@ -166,7 +193,7 @@ TEST(TDonemDevirF, CarriesTheListedRowsAndReports) {
     }
     w.f.dm().exec("insert into DONEM (KOD, AD, BASTAR, BITTAR, GRUP) values (2, 'Önceki', ?, ?, 1)",
                   {sourceStart, sourceEnd});
-    TDonemDevirF window(w.f.dm());
+    TDonemDevirF window(w.f.dm(), nullptr, today);
     EXPECT_EQ(window.listedCount(), 1);
     EXPECT_EQ(child<QComboBox>(window, "field")->currentText(), "Fazla Mesai Kalan");
     button(window, "Devret")->click();

@@ -16,14 +16,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TDonemDevirF::TDonemDevirF(TDmod& dm, QWidget* parent) : QDialog(parent), dm(dm) {
+TDonemDevirF::TDonemDevirF(TDmod& dm, QWidget* parent, const QDate& today)
+    : QDialog(parent), dm(dm) {
     setWindowTitle("Dönem Devir İşlemi");
     auto* layout = new QVBoxLayout(this);
     auto* groups = new QHBoxLayout;
 
     // The source period is the one of the day 30 days ago; without one, the month of that
     // day is offered and the grid stays empty until "Göster".
-    const QDate today = QDate::currentDate();
     const QDate monthAgo = today.addDays(-30);
     const std::optional<payroll::PeriodRange> source = payroll::PeriodContaining(dm, monthAgo);
     auto* sourceBox = new QGroupBox(" Devir Bilgilerinin Alaınacağı Dönem ", this);

@@ -3,6 +3,7 @@
 #include "payroll/Payments.h"
 #include "ui/personnel/PersonnelWidgets.h"
 
+#include <QDate>
 #include <QDialog>
 
 class QComboBox;
@@ -11,10 +12,12 @@ class QLabel;
 class QProgressBar;
 
 // "Dönem Devir İşlemi": the unpaid remainders of a source period's wage rows, carried into
-// the DEVIR amount of the same persons' wage rows of a target period.
+// the DEVIR amount of the same persons' wage rows of a target period. The periods it opens on
+// follow `today`.
 class TDonemDevirF : public QDialog {
 public:
-    explicit TDonemDevirF(TDmod& dm, QWidget* parent = nullptr);
+    explicit TDonemDevirF(TDmod& dm, QWidget* parent = nullptr,
+                          const QDate& today = QDate::currentDate());
 
     int listedCount() const;
 
