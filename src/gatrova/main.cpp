@@ -1,4 +1,6 @@
+#include "common/CommandLineInfo.h"
 #include "common/QtTranslations.h"
+#include "common/widgets/WindowAdjustments.h"
 #include "core/Settings.h"
 #include "db/FirebirdEnvironment.h"
 #include "gatrova/engine/Headless.h"
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -49,11 +52,16 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[],
 int main(int argc, char* argv[]) {
     // A scheduled run is not stopped halfway by a termination request; a killed one is resumed
     // by the next run.
+    if (const std::optional<int> answered =
+            cli_info::Answer(argc, argv, "Gatrova", gatrova::CommandLineHelp()))
+        return *answered;
     const int signalFd = ui::BlockTerminationSignals();
     const QStringList args = argumentsOf(argc, argv);
     const auto app = makeApplication(argc, argv, args);
     QCoreApplication::setApplicationName("Gatrova");
     LoadQtTurkishTexts(*app);
+    if (auto* windows = qobject_cast<QApplication*>(app.get()))
+        InstallWindowAdjustments(*windows);
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
 
     const gatrova::Home home(homeOption(args));

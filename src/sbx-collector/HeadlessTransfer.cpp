@@ -59,6 +59,7 @@ QString CommandLineHelp() {
         "--backup-to GG.AA.YYYY    Yedek alırken bu tarihten sonraki kayıtları almaz\n"
         "                (--backup anlamına da gelir).\n"
         "--help          Bu yardımı gösterir.\n"
+        "--version       Sürümü gösterir.\n"
         "\n"
         "Çıkış kodu: 0 her seçili cihaz okunup dosyalar yazıldığında; 1 bir cihaza\n"
         "bağlanılamadığında, hiç cihaz seçili olmadığında veya bir dosya yazılamadığında;\n"

@@ -1,13 +1,15 @@
 #include "HeadlessTransfer.h"
 #include "TDataModul.h"
+#include "common/CommandLineInfo.h"
 #include "common/QtTranslations.h"
+#include "common/widgets/WindowAdjustments.h"
 #include "ui/TAnaForm.h"
 
 #include <QApplication>
 #include <QDir>
 
-#include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -20,26 +22,25 @@ QString programFolder(const QStringList& args, const QString& executableFolder) 
 }
 
 bool isCommandLineRun(const QStringList& args) {
-    return args.contains("--transfer") || args.contains("--help") || args.contains("-h");
+    return args.contains("--transfer");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered =
+            cli_info::Answer(argc, argv, "sbx-collector", sbx::CommandLineHelp()))
+        return *answered;
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     if (isCommandLineRun(args)) {
         QCoreApplication app(argc, argv);
-        if (!args.contains("--transfer")) {
-            const QByteArray help = sbx::CommandLineHelp().toUtf8();
-            std::fwrite(help.constData(), 1, size_t(help.size()), stdout);
-            return 0;
-        }
         return sbx::RunHeadlessTransfer(programFolder(args, app.applicationDirPath()), args);
     }
     QApplication app(argc, argv);
     LoadQtTurkishTexts(app);
+    InstallWindowAdjustments(app);
     QApplication::setApplicationDisplayName(QString::fromUtf8(sbx::kCaption));
     sbx::TDataModul dm(programFolder(args, app.applicationDirPath()));
     auto window = std::make_unique<sbx::ui::TAnaForm>(dm);

@@ -1,4 +1,6 @@
+#include "common/CommandLineInfo.h"
 #include "common/QtTranslations.h"
+#include "common/widgets/WindowAdjustments.h"
 #include "zk-collector/Headless.h"
 #include "zk-collector/ui/Tfrmgiris.h"
 
@@ -9,6 +11,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -27,12 +30,13 @@ const char* const kHelp =
     "                  dosya okunamaz ya da veri.txt yazılamazsa 1 ile çıkar.\n"
     "  --home KLASÖR   Program klasörü yerine bu klasör kullanılır (Data.db, Settings.ini,\n"
     "                  enroll.ini, veri.txt, yedek_zk-collector/).\n"
-    "  --help          Bu yardımı gösterir.\n";
+    "  --help          Bu yardımı gösterir.\n"
+    "  --version       Sürümü gösterir.\n";
 
 bool wantsHeadless(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray a(argv[i]);
-        if (a == "--transfer-all" || a == "--usb" || a == "--help" || a == "-h")
+        if (a == "--transfer-all" || a == "--usb")
             return true;
     }
     return false;
@@ -41,18 +45,22 @@ bool wantsHeadless(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered =
+            cli_info::Answer(argc, argv, "zk-collector", QString::fromUtf8(kHelp)))
+        return *answered;
     std::unique_ptr<QCoreApplication> app;
     if (wantsHeadless(argc, argv))
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);
     LoadQtTurkishTexts(*app);
+    if (auto* windows = qobject_cast<QApplication*>(app.get()))
+        InstallWindowAdjustments(*windows);
     QCommandLineParser parser;
     const QCommandLineOption transferAll("transfer-all");
     const QCommandLineOption usb("usb", "", "DOSYA");
     const QCommandLineOption home("home", "", "KLASÖR");
-    const QCommandLineOption help(QStringList{"help", "h"});
-    parser.addOptions({transferAll, usb, home, help});
+    parser.addOptions({transferAll, usb, home});
     QTextStream out(stdout), err(stderr);
     if (!parser.parse(app->arguments()) || !parser.positionalArguments().isEmpty()) {
         err << (parser.errorText().isEmpty() ? QStringLiteral("Bilinmeyen argüman.")
@@ -60,10 +68,6 @@ int main(int argc, char** argv) {
             << "\n\n"
             << QString::fromUtf8(kHelp);
         return 2;
-    }
-    if (parser.isSet(help)) {
-        out << QString::fromUtf8(kHelp);
-        return 0;
     }
     const QString folder = parser.isSet(home) ? QDir(parser.value(home)).absolutePath()
                                               : QCoreApplication::applicationDirPath();

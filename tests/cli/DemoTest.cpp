@@ -93,6 +93,31 @@ TEST_F(DemoCompany, MonthHoldsWhatTheProgramsAreTriedOn) {
         << "overtime";
 }
 
+// The sample terminal's transaction file lives in the program folder and still holds a few
+// lines of the first workday after the month, which a first import takes in.
+TEST_F(DemoCompany, SampleTerminalFileWaitsInTheProgramFolder) {
+    const QString file =
+        dm.select("select TRANSFILE from SAAT where TIP = ?", {"Örnek"}).value(0, 0).toString();
+    EXPECT_EQ(file, folder->filePath("Data/OrnekVeri.txt"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[0].mid(6, 10), "01 04 2026") << lines[0].toStdString();
+    const qsizetype waiting = lines.size() - 1;
+    EXPECT_TRUE(demo->out.contains(QString("aktarılmayı bekleyen %1 kayıt").arg(waiting)))
+        << demo->out.toStdString();
+
+    const int pairsBefore = count("select count(*) from gircik");
+    const CliRun import = RunCli(
+        DORVANE_CLI, {"import", "--database", database(), "--user", "ADMIN", "--type", "Örnek"},
+        folder->path(), "Gizli1");
+    ASSERT_EQ(import.code, 0) << import.err.toStdString() << import.out.toStdString();
+    EXPECT_TRUE(import.out.contains(QString("Aktarilan Kayit Sayisi: %1;").arg(waiting)))
+        << import.out.toStdString();
+    EXPECT_GT(count("select count(*) from gircik"), pairsBefore);
+}
+
 TEST_F(DemoCompany, GeneralPayrollTotalsAreTheSumsOfTheWageRows) {
     ReportOutput out;
     const QString pdf = out.file("demo-bordro.pdf");

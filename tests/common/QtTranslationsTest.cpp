@@ -16,7 +16,9 @@ TEST(QtTranslationsTest, StandardDialogTextsComeInTurkish) {
                  {"QFontDialog", "&Font", "&Yazı Tipi"},
                  {"QFileDialog", "Look in:", ""},
                  {"QPlatformTheme", "Cancel", ""},
-                 {"QColorDialog", "&Add to Custom Colors", ""}};
+                 {"QColorDialog", "&Add to Custom Colors", ""},
+                 {"QAbstractFileIconProvider", "Folder", "Klasör"},
+                 {"QAbstractFileIconProvider", "Drive", "Sürücü"}};
     for (const auto& t : texts) {
         const QString shown = QCoreApplication::translate(t.context, t.text);
         if (*t.turkish) {

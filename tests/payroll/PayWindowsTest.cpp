@@ -13,6 +13,7 @@
 #include "ui/personnel/TPersonelF.h"
 #include "ui/transfer/TTransferWinLogoF.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -203,6 +204,48 @@ TEST(TDonemDevirF, CarriesTheListedRowsAndReports) {
         200);
 }
 
+// The result names how many wage rows took the carried value and warns when persons of the
+// list had no wage row in the target period, or when the list is empty.
+TEST(TDonemDevirF, SaysHowManyRowsWereCarried) {
+    const QDate monthAgo = QDate::currentDate().addDays(-30);
+    const QDate sourceStart(monthAgo.year(), monthAgo.month(), 1);
+    const QDate sourceEnd(monthAgo.year(), monthAgo.month(), monthAgo.daysInMonth());
+    const QDate today = QDate::currentDate();
+    const QDate targetStart(today.year(), today.month(), 1);
+    const QDate targetEnd(today.year(), today.month(), today.daysInMonth());
+    struct Case {
+        QStringList sourceRows, targetRows;
+        QMessageBox::Icon icon;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{"00001", "00002"},
+         {"00001", "00002"},
+         QMessageBox::Information,
+         "başarıyla tamamlandı... 2 personelin"},
+        {{"00001", "00002"}, {"00002"}, QMessageBox::Warning, "1 personelin devredilecek dönemde"},
+        {{"00001", "00002"}, {}, QMessageBox::Warning, "Hiçbir kayıt devredilmedi"},
+        {{}, {}, QMessageBox::Warning, "Devredilecek kayıt yok."},
+    };
+    for (const Case& c : cases) {
+        PayWindows w;
+        w.f.dm().exec(
+            "insert into DONEM (KOD, AD, BASTAR, BITTAR, GRUP) values (2, 'Önceki', ?, ?, 1)",
+            {sourceStart, sourceEnd});
+        for (const QString& card : c.sourceRows)
+            w.f.addWageRow(card, sourceStart, sourceEnd, {{"FMUCRET", 300.0}});
+        for (const QString& card : c.targetRows)
+            w.f.addWageRow(card, targetStart, targetEnd, {});
+        MessageRecorder messages;
+        TDonemDevirF window(w.f.dm());
+        button(window, "Devret")->click();
+        ASSERT_EQ(messages.messages.size(), 1) << c.text;
+        EXPECT_EQ(messages.messages[0].icon, c.icon) << c.text;
+        EXPECT_TRUE(messages.messages[0].text.contains(QString::fromUtf8(c.text)))
+            << messages.messages[0].text.toStdString();
+    }
+}
+
 TEST(TPerKidemF, WritesTheListAndOpensIt) {
     PayWindows w;
     QString opened;
@@ -250,7 +293,54 @@ TEST(TTransferWinLogoF, TicksByClickSettingsRoundTripAndTransfer) {
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[4].mid(32, 6), "7,5   ");
     EXPECT_EQ(lines[4].mid(74, 2), "N1");
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].icon, QMessageBox::Information);
+    EXPECT_TRUE(messages.messages[0].text.startsWith("Aktarım tamamlandı: 1 personelin"))
+        << messages.messages[0].text.toStdString();
+}
+
+// "Aktar" with an empty file box asks for the file instead of failing; the buttons keep their
+// place while the progress bar comes and goes.
+TEST(TTransferWinLogoF, WithoutAFileAsksForOne) {
+    PayWindows w;
+    w.f.addWageRow("00001", kMarch1, kMarch31, {{"NCGUN", 26.0}});
+    MessageRecorder messages;
+    TTransferWinLogoF window(w.f.dm());
+    ASSERT_TRUE(child<QLineEdit>(window, "fileBox")->text().isEmpty());
+    int asked = 0;
+    QString answer;
+    window.setFileAsker([&](QWidget*) {
+        ++asked;
+        return answer;
+    });
+    window.show();
+    QPushButton* transfer = button(window, "&Aktar");
+    const QRect place = transfer->geometry();
+
+    EXPECT_FALSE(window.runTransfer()) << "no file chosen: nothing happens";
+    EXPECT_EQ(asked, 1);
     EXPECT_TRUE(messages.messages.isEmpty());
+
+    answer = ProgramPath("Secilen");
+    transfer->click();
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(QFile::exists(ProgramPath("Secilen.ltx")));
+    EXPECT_EQ(child<QLineEdit>(window, "fileBox")->text(),
+              QDir::toNativeSeparators(ProgramPath("Secilen.ltx")));
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].icon, QMessageBox::Information);
+
+    // A file that cannot be written: the error is shown while the progress bar is up.
+    child<QLineEdit>(window, "fileBox")->clear();
+    answer = ProgramPath("yok/klasor/Bordro");
+    QList<QRect> placesWhileShown;
+    ui::SetMessageHandler([&](QWidget*, const ui::MessageRequest&) {
+        QApplication::processEvents();
+        placesWhileShown << transfer->geometry();
+        return QMessageBox::Ok;
+    });
+    EXPECT_FALSE(window.runTransfer());
+    EXPECT_EQ(placesWhileShown, QList<QRect>{place});
 }
 
 TEST(TPersonelF, PaymentsPageFollowsTheCurrentPerson) {

@@ -3,6 +3,7 @@
 #include "MarchPayroll.h"
 #include "core/Settings.h"
 #include "payroll/GeneralPayroll.h"
+#include "ui/MessageRecorder.h"
 #include "ui/ReportRecorder.h"
 #include "ui/payroll/PayrollFilterPage.h"
 #include "ui/payroll/TGenelBordroAF.h"
@@ -119,10 +120,15 @@ TEST_F(PayrollWindows, PayStatementsGiveOnePagePerPersonOfThePeriod) {
     for (int p = 0; p < 3; ++p)
         EXPECT_TRUE(recorder.reports[0].pages[p].contains(QString("0000%1").arg(p + 1)));
 
-    window.filterPage()->setPeriod(F::day(2), F::day(31)); // not a computed period
+    // Not a computed period: no empty page, a message instead.
+    window.filterPage()->setPeriod(F::day(2), F::day(31));
+    MessageRecorder messages;
     click(window, "Ö&nizleme");
-    ASSERT_EQ(recorder.reports.size(), 3);
-    EXPECT_FALSE(recorder.reports[2].pages.join('\n').contains("00001"));
+    click(window, "&Yazdır");
+    EXPECT_EQ(recorder.reports.size(), 2);
+    ASSERT_EQ(messages.messages.size(), 2);
+    for (const ui::MessageRequest& m : messages.messages)
+        EXPECT_TRUE(m.text.startsWith("Kayıt bulunamadı.")) << m.text.toStdString();
 }
 
 } // namespace

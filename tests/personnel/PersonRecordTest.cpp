@@ -234,8 +234,10 @@ TEST(PersonRecordTest, HourlyWageIsDerivedFromSalaryAndGroupWorkingTime) {
 
 TEST(PersonRecordTest, NamesStartWordsWithTurkishCapitals) {
     const std::pair<const char*, const char*> cases[] = {
-        {"ali veli", "Ali Veli"},       {"ismail", "İsmail"},     {"ılgaz", "Ilgaz"},
-        {"şule öztürk", "Şule Öztürk"}, {"aLi  can", "ALi  Can"}, {"", ""},
+        {"ali veli", "Ali Veli"},       {"ismail", "İsmail"},         {"ılgaz", "Ilgaz"},
+        {"şule öztürk", "Şule Öztürk"}, {"aLi  can", "ALi  Can"},     {"", ""},
+        {"ışık can", "Işık Can"},       {"çağrı ünal", "Çağrı Ünal"}, {"ilkay ıraz", "İlkay Iraz"},
+        {"Işık İnce", "Işık İnce"},     {" ömer", " Ömer"},
     };
     for (const auto& [typed, expected] : cases)
         EXPECT_EQ(CapitalizedName(typed), QString(expected)) << typed;

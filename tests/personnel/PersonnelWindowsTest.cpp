@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -265,6 +266,29 @@ TEST(PersonnelWindowsTest, TheEntryFormShowsAndReadsAmountsWithThousands) {
     TPerEkDuzF form(f.session(), [](const QString&) { return QString(); });
     form.startEdit("1");
     EXPECT_EQ(child<QLineEdit>(form, "MAAS")->text(), "1.000,00");
+}
+
+// Letters typed into the name boxes: each word starts with its Turkish capital ("i" becomes
+// "İ", "ı" becomes "I"), the rest stays as typed.
+TEST(PersonnelWindowsTest, TypedNamesStartWordsWithTurkishCapitals) {
+    PersonnelFixture f;
+    TPerEkDuzF form(f.session(), [](const QString&) { return QString(); });
+    form.startNew();
+    const std::pair<const char*, const char*> cases[] = {
+        {"ışık can", "Işık Can"}, {"ismail", "İsmail"}, {"çağla özgür", "Çağla Özgür"},
+        {"şule", "Şule"},         {"üMit", "ÜMit"},
+    };
+    for (const char* box : {"AD", "SOYAD"}) {
+        for (const auto& [typed, expected] : cases) {
+            auto* name = child<QLineEdit>(form, box);
+            name->clear();
+            for (const QChar c : QString::fromUtf8(typed)) {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(name, &key);
+            }
+            EXPECT_EQ(name->text(), QString::fromUtf8(expected)) << box << " " << typed;
+        }
+    }
 }
 
 int main(int argc, char** argv) {

@@ -4,7 +4,10 @@
 // 600 dpi PDF.
 
 #include "reports/TextLayouts.h"
+#include "reports/ReportDefinition.h"
 
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -87,6 +90,37 @@ TEST(TextLayoutsTest, DrawLikeDrawText) {
 }
 
 } // namespace
+
+// A column fitted to a caption or sample holds it in the face and size the reports print with,
+// with the padding the painter keeps on both sides ("Gün" was cut to "Gür").
+TEST(TextLayoutsTest, FittedWidthsHoldTheirTexts) {
+    ASSERT_TRUE(QFontDatabase::families().contains("DejaVu Sans")) << "fonts-dejavu-core";
+    constexpr double kPainterPadding = 2 * 4;
+    const std::pair<const char*, int> cases[] = {
+        {"Gün", 8},
+        {"Gün", 6},
+        {"Saat", 8},
+        {"Ücret", 7},
+        {"99999", 8},
+        {"999:59", 8},
+        {"99.999,99", 8},
+        {"31.12.2099", 6},
+        {"İşe", 9},
+        {"Hakedişi", 8},
+        {"MMMMMMMMMMMM", 8},
+        {"WÇĞÖŞÜ", 10},
+        {" Abdurrahman Karakaya", 8},
+        {"9999999999999", 6},
+        {"Kazanç", 14},
+    };
+    for (const auto& [text, size] : cases) {
+        QFont font("DejaVu Sans");
+        font.setPixelSize(qRound(size * reports::kUnitsPerInch / 72.0));
+        const double needed = QFontMetricsF(font).horizontalAdvance(QString::fromUtf8(text));
+        EXPECT_GE(reports::FittedTextWidth(QString::fromUtf8(text), size), needed + kPainterPadding)
+            << text << " " << size;
+    }
+}
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);

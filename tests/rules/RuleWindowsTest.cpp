@@ -264,9 +264,15 @@ TEST_F(RuleWindowTest, GroupEditorChecksAndStoresWindowsPastMidnight) {
     type(child<QLineEdit>(w, "vadBox1"), "Gece");
     type(child<QLineEdit>(w, "basSaatBox1"), "22:00");
     type(child<QLineEdit>(w, "bitSaatBox1"), "06:00");
-    type(child<QLineEdit>(w, "vadBox2"), "Gündüz");
+    type(child<QLineEdit>(w, "vadBox2"), "Gündüz Vardiyası");
     type(child<QLineEdit>(w, "basSaatBox2"), "08:00");
     editor.saveButton()->click();
+    // The saved group is shown again: a sub-group's name is readable from its first letter.
+    w.show();
+    auto* second = child<QLineEdit>(w, "vadBox2");
+    EXPECT_EQ(second->text(), "Gündüz Vardiyası");
+    EXPECT_EQ(second->cursorPosition(), 0);
+    EXPECT_GE(second->width(), second->fontMetrics().horizontalAdvance(second->text()));
     const std::vector<WorkGroup> groups = WorkGroups(t.dm()).list();
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0].periodMinutes, 10800);

@@ -142,6 +142,18 @@ TEST_F(TerminalTypesWindowTest, NewTypesStartFromThePresetsAndTheDefaultMarkMove
     EXPECT_FALSE(TerminalTypes(dm()).load("A")->isDefault);
     EXPECT_EQ(TerminalTypes(dm()).load("A")->minute.start, 4);
     EXPECT_TRUE(e->changeButton()->isEnabled());
+
+    // A type saved or changed stays in view, though another one is the default.
+    e->toggleButton()->click();
+    typeName(w, "C");
+    child<QLineEdit>(w, "baslangic6")->setText("9");
+    e->saveButton()->click();
+    EXPECT_EQ(child<QComboBox>(w, "saatTipi")->currentText(), "C");
+    EXPECT_EQ(child<QLineEdit>(w, "baslangic6")->text(), "9");
+    child<QLineEdit>(w, "programYolu")->setText("/opt/okut");
+    e->changeButton()->click();
+    EXPECT_EQ(child<QComboBox>(w, "saatTipi")->currentText(), "C");
+    EXPECT_EQ(TerminalTypes(dm()).load("C")->programPath, "/opt/okut");
 }
 
 TEST_F(TerminalTypesWindowTest, RenamingToAnotherTypesNameIsRefusedAndToItsOwnAccepted) {

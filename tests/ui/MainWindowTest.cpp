@@ -5,6 +5,7 @@
 #include "core/Users.h"
 #include "support/TestDatabase.h"
 #include "ui/TAnaf.h"
+#include "ui/THelpF.h"
 
 #include <QAction>
 #include <QDate>
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTextBrowser>
 #include <QThread>
 #include <QUrl>
 
@@ -152,7 +154,9 @@ public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
-TEST_F(MainWindowTest, F1OpensTheStartPageOfTheHelp) {
+// Help needs no web browser: F1 shows the start page in the program's own help window, whose
+// links lead to the other pages and back.
+TEST_F(MainWindowTest, F1ShowsTheHelpInsideTheProgram) {
     ASSERT_TRUE(QFile::link(SourcePath("Yardim"), ProgramPath("Yardim")));
     UrlRecorder urls;
     QDesktopServices::setUrlHandler("file", &urls, "open");
@@ -161,10 +165,25 @@ TEST_F(MainWindowTest, F1OpensTheStartPageOfTheHelp) {
     QAction* help = item(window, "yardim");
     EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
     help->trigger();
+    help->trigger(); // the same window again
     QDesktopServices::unsetUrlHandler("file");
     EXPECT_TRUE(boxes.messages.isEmpty());
-    ASSERT_EQ(urls.opened.size(), 1);
-    EXPECT_EQ(urls.opened[0].toLocalFile(), ProgramPath("Yardim/index.html"));
+    EXPECT_TRUE(urls.opened.isEmpty());
+    const QList<THelpF*> helps = window.findChildren<THelpF*>();
+    ASSERT_EQ(helps.size(), 1);
+    THelpF& helpWindow = *helps[0];
+    EXPECT_TRUE(helpWindow.isVisible());
+    QTextBrowser* pages = helpWindow.browser();
+    EXPECT_EQ(pages->source().toLocalFile(), ProgramPath("Yardim/index.html"));
+    EXPECT_EQ(helpWindow.windowTitle(), "Yardım - Dorvane Yardım");
+    EXPECT_TRUE(pages->toPlainText().contains("Yeni bir firma hangi sırayla kurulur"));
+
+    pages->setSource(QUrl("personel.html")); // as a click on a link of the page does
+    EXPECT_EQ(pages->source().toLocalFile(), ProgramPath("Yardim/personel.html"));
+    EXPECT_FALSE(pages->toPlainText().isEmpty());
+    EXPECT_TRUE(pages->isBackwardAvailable());
+    pages->backward();
+    EXPECT_EQ(pages->source().toLocalFile(), ProgramPath("Yardim/index.html"));
 }
 
 // Every page the help links to exists, and the topics the windows open have a page.

@@ -149,10 +149,28 @@ TEST_F(WindowsTest, ConnectTransferAndClock) {
     EXPECT_EQ(child<QLabel>(window, "sayac")->text(), "1");
     EXPECT_EQ(sim.readFile("veri.txt"), "00017 05/03/2024 08:05 01 00 01\r\n");
 
-    messages.clear();
-    click(window, "BitBtn4"); // the caption still says BAGLANTI_KES: this press disconnects
+    // The transfer ended the connection, and the window says so.
     EXPECT_EQ(child<QPushButton>(window, "BitBtn4")->text(), "BAGLAN");
+    for (const char* name : {"BitBtn5", "BitBtn6", "BitBtn7", "BitBtn8", "SpeedButton1"})
+        EXPECT_FALSE(child<QPushButton>(window, name)->isEnabled()) << name;
+
+    messages.clear();
+    click(window, "BitBtn4"); // connects again
+    EXPECT_EQ(child<QPushButton>(window, "BitBtn4")->text(), "BAGLANTI_KES");
+    window.terminalControl().disconnect(); // the link is lost behind the window's back
+    click(window, "BitBtn7");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Terminalin tarih ve saati okunamadı. (hata kodu -1)\n"
+                                       "Terminalle bağlantı yok."))
+        << messages[0].toStdString();
+    EXPECT_EQ(child<QPushButton>(window, "BitBtn4")->text(), "BAGLAN");
+    EXPECT_FALSE(child<QPushButton>(window, "BitBtn7")->isEnabled());
+
+    messages.clear();
+    click(window, "BitBtn4");
     click(window, "BitBtn11");
+    EXPECT_EQ(child<QPushButton>(window, "BitBtn4")->text(), "BAGLAN")
+        << "the bulk run disconnects every device, the connected one too";
     EXPECT_EQ(child<QPlainTextEdit>(window, "Memo2")->toPlainText(),
               "sim:dev  bağlandı.\n>>sim:none  bağlanamadı!!!");
     EXPECT_EQ(messages, QStringList({"Terminalden veriler alındı."}));

@@ -1,5 +1,7 @@
+#include "common/CommandLineInfo.h"
 #include "common/FilePreparation.h"
 #include "common/QtTranslations.h"
+#include "common/widgets/WindowAdjustments.h"
 #include "core/AppPaths.h"
 #include "core/Settings.h"
 #include "db/FirebirdEnvironment.h"
@@ -15,14 +17,41 @@
 #include <QScreen>
 #include <QSplashScreen>
 
+#include <optional>
+
+namespace {
+
+const char* const kUsage =
+    "Kullanım: dorvane [--help] [--version]\n"
+    "\n"
+    "Personel devam kontrol, puantaj ve bordro programının penceresini açar; başka seçenek\n"
+    "almaz.\n"
+    "\n"
+    "Program klasörü (Data/Settings.ini, Temp/): DORVANE_HOME ortam değişkeninin gösterdiği\n"
+    "klasör; yoksa Data/ ya da Report/ içeriyorsa programın bulunduğu klasör; yoksa\n"
+    "~/.local/share/dorvane. Veri tabanı Data/Settings.ini dosyasının [Database] Path\n"
+    "değeridir; ilk başlatmada yoksa oluşturulur.\n"
+    "\n"
+    "  --help     Bu yardımı gösterir.\n"
+    "  --version  Sürümü gösterir.\n"
+    "\n"
+    "Pencere açmadan yapılan işler (veri tabanı kurma, aktarım, puantaj, raporlar) için:\n"
+    "dorvane-cli --help\n";
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> answered =
+            cli_info::Answer(argc, argv, "dorvane", QString::fromUtf8(kUsage)))
+        return *answered;
     const int signalFd = ui::BlockTerminationSignals();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(ui::identity::kApplicationTitle);
-    QApplication::setApplicationVersion(QStringLiteral("0.1"));
+    QApplication::setApplicationVersion(cli_info::SuiteVersion());
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     LoadQtTurkishTexts(app);
+    InstallWindowAdjustments(app);
     EnsureProgramFolders();
     try {
         db::PrepareFirebirdEnvironment(ProgramFolder());

@@ -84,6 +84,10 @@ int runDemo(const QStringList& arguments) {
                   .arg(summary.wageRows)
                   .arg(summary.start.toString("dd.MM.yyyy"), summary.end.toString("dd.MM.yyyy"),
                        database));
+    PrintLine(QStringLiteral("Örnek terminalin aktarım dosyasında aktarılmayı bekleyen %1 kayıt "
+                             "var: %2")
+                  .arg(summary.freshLines)
+                  .arg(summary.transactionFile));
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/DemoCompany.h"
 
+#include "core/AppPaths.h"
 #include "payroll/ExtraEarnings.h"
 #include "personnel/Leaves.h"
 #include "personnel/PersonRecord.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -474,13 +474,52 @@ std::vector<ClockEvent> clockEvents(const std::vector<Person>& persons, const QD
 
 // The month's clock records, written as the collectors write a transaction file. The exits
 // of the last night shift, on the morning after the month, are in it too.
-QString writeTransactionFile(const QString& path, const std::vector<ClockEvent>& events) {
+QString writeTransactionFile(const QString& path, const std::vector<ClockEvent>& events,
+                             QIODevice::OpenMode mode = QIODevice::Truncate) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!f.open(QIODevice::WriteOnly | mode))
         throw std::runtime_error(("Aktarım dosyası yazılamadı: " + path).toStdString());
     for (const ClockEvent& e : events)
         for (const QString& line : e.lines)
             f.write((line + "\r\n").toLatin1());
+    return path;
+}
+
+// The first weekday after the month that is not a public holiday.
+QDate nextWorkday(const QDate& end) {
+    QDate d = end.addDays(1);
+    for (int i = 0; i < 14 && (d.dayOfWeek() > 5 || PublicHolidays(d.year()).contains(d)); ++i)
+        d = d.addDays(1);
+    return d;
+}
+
+// The clock records of the first few persons on the first workday after the month, left in
+// the sample terminal's file for the first import a newcomer tries. Returns the line count.
+int leaveFreshLines(const QString& file, const std::vector<Person>& persons, const QDate& end,
+                    QRandomGenerator& rng) {
+    const std::vector<Person> few(persons.begin(),
+                                  persons.begin() + std::min<size_t>(5, persons.size()));
+    const QDate day = nextWorkday(end);
+    const std::vector<ClockEvent> events =
+        clockEvents(few, day, day, PublicHolidays(day.year()), {}, rng);
+    writeTransactionFile(file, events, QIODevice::Append);
+    int lines = 0;
+    for (const ClockEvent& e : events)
+        lines += int(e.lines.size());
+    return lines;
+}
+
+// The sample terminal's transaction file stays in the program folder, where the import window
+// finds it after the demo; its path must fit the terminal type's column.
+QString sampleTransactionFile() {
+    constexpr int kPathColumnWidth = 75;
+    const QString path = ProgramPath("Data/OrnekVeri.txt");
+    if (path.size() > kPathColumnWidth)
+        throw std::runtime_error(
+            QStringLiteral("Örnek terminal dosyasının yolu %1 karakterden uzun: %2")
+                .arg(kPathColumnWidth)
+                .arg(path)
+                .toStdString());
     return path;
 }
 
@@ -570,10 +609,7 @@ DemoSummary BuildDemoCompany(Session& session, const DemoRequest& request,
     writeYearlyPlans(dm, groups, holidayCodes, summary.start.year());
     createPayPeriods(dm, groups, summary.start, summary.end);
 
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        throw std::runtime_error("Geçici klasör oluşturulamadı.");
-    const QString transactionFile = folder.filePath("veri.txt");
+    const QString transactionFile = sampleTransactionFile();
     createTerminal(dm, codes.fields, transactionFile);
 
     step(QStringLiteral("%1 personel…").arg(request.persons));
@@ -593,6 +629,8 @@ DemoSummary BuildDemoCompany(Session& session, const DemoRequest& request,
     writeTransactionFile(transactionFile,
                          clockEvents(persons, summary.start, summary.end, holidays, annual, rng));
     summary.clockLines = importClockRecords(dm, transactionFile);
+    summary.transactionFile = transactionFile;
+    summary.freshLines = leaveFreshLines(transactionFile, persons, summary.end, rng);
 
     timesheet::Selection selection;
     selection.start = summary.start;

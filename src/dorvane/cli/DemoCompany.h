@@ -20,7 +20,9 @@ struct DemoRequest {
 
 struct DemoSummary {
     int persons = 0;
-    int clockLines = 0; // lines the import accepted
+    int clockLines = 0;      // lines the import accepted
+    QString transactionFile; // the sample terminal's file, in the program folder
+    int freshLines = 0;      // lines left in it for a first import
     int timesheetRows = 0;
     int wageRows = 0;
     QDate start;

@@ -198,10 +198,10 @@ void placeItems(Band& band, const std::vector<FileItem>& items, double height, b
 } // namespace
 
 int FittedColumnWidth(const PayrollColumn& column, int fontSize) {
-    qsizetype longestWord = 0;
+    int width = FittedTextWidth(column.sample, fontSize);
     for (const QString& word : column.caption.split(' ', Qt::SkipEmptyParts))
-        longestWord = std::max(longestWord, word.size());
-    return FittedTextWidth(std::max(longestWord, column.sample.size()), fontSize);
+        width = std::max(width, FittedTextWidth(word, fontSize));
+    return width;
 }
 
 PayrollLayout FitColumnWidths(const PayrollLayout& layout, GeneralPayrollOptions& options,

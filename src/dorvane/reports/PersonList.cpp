@@ -365,8 +365,8 @@ void PlaceStandardFields(PersonListLayout& l) {
     for (size_t n = 0; n < std::size(standard); ++n) {
         const Standard& s = standard[n];
         const QString caption = PrintableFields()[s.field].caption;
-        const int width = FittedTextWidth(
-            std::max(caption.size(), QString::fromUtf8(s.sample).size()), kFontSize);
+        const int width = std::max(FittedTextWidth(caption, kFontSize),
+                                   FittedTextWidth(QString::fromUtf8(s.sample), kFontSize));
         l.fields[n] = {true, s.field, QString::number(left), QString::number(width), s.alignment};
         l.headings[s.field] = caption;
         left += width + 4;

@@ -4,9 +4,34 @@
 
 namespace reports {
 
-int FittedTextWidth(qsizetype characters, double fontSize) {
-    const double charWidth = fontSize * kUnitsPerInch / 72.0 * 0.62;
-    return int(std::ceil(double(characters) * charWidth)) + 6;
+namespace {
+
+// Advance of a character in the reports' sans-serif face, in em, by kind of letter.
+double advance(QChar c) {
+    static const QString narrow = QStringLiteral(" .,:;'!|iljıIJ");
+    static const QString slim = QStringLiteral("frt()-/");
+    static const QString wide = QStringLiteral("mwMW");
+    if (narrow.contains(c))
+        return 0.32;
+    if (slim.contains(c))
+        return 0.42;
+    if (wide.contains(c))
+        return 1.0;
+    if (c.isUpper())
+        return 0.78;
+    return 0.64; // small letters and digits
+}
+
+// Both sides of a text keep the painter's padding, plus a unit for the frame line.
+constexpr int kSidesWidth = 2 * (4 + 1);
+
+} // namespace
+
+int FittedTextWidth(const QString& text, double fontSize) {
+    double ems = 0;
+    for (const QChar c : text)
+        ems += advance(c);
+    return int(std::ceil(ems * fontSize * kUnitsPerInch / 72.0)) + kSidesWidth;
 }
 
 Band& ReportDefinition::addBand(BandKind kind, double height, const QString& group) {

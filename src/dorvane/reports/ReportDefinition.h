@@ -25,9 +25,10 @@ public:
 constexpr double kUnitsPerInch = 96.0;
 constexpr double kUnitsPerMm = kUnitsPerInch / 25.4;
 
-// The width a column needs for a text of so many characters at a font size in points (about
-// 0.62 em per character of the sans-serif face the reports print with), with its padding.
-int FittedTextWidth(qsizetype characters, double fontSize);
+// The width a column needs for a text at a font size in points, with its padding: an upper
+// estimate by the kinds of its letters in the sans-serif face the reports print with, the same
+// on every machine (no font is consulted).
+int FittedTextWidth(const QString& text, double fontSize);
 
 enum class BandKind {
     Title,        // once, at the top of the first page

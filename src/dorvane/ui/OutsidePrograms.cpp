@@ -3,13 +3,12 @@
 #include "core/AppPaths.h"
 #include "gatrova/engine/Home.h"
 #include "ui/Messages.h"
+#include "ui/THelpF.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QUrl>
 
 namespace ui {
 
@@ -97,8 +96,10 @@ QString HelpPage(const QString& topic) {
 
 void ShowHelp(QWidget* parent, const QString& topic) {
     const QString page = HelpPage(topic);
-    if (QFileInfo::exists(page) && QDesktopServices::openUrl(QUrl::fromLocalFile(page)))
+    if (QFileInfo::exists(page)) {
+        THelpF::of(parent)->showPage(page);
         return;
+    }
     ShowInformation(
         parent, "Yardım",
         QStringLiteral("Yardım sayfaları bulunamadı:\n%1").arg(QDir::toNativeSeparators(page)));

@@ -24,7 +24,7 @@ void StartGatrova(QWidget* parent, Settings& settings);
 // The help page of a topic: "MENU" is the start page Yardim/index.html, any other topic
 // Yardim/<topic in small letters>.html ("SGBA": Yardim/sgba.html).
 QString HelpPage(const QString& topic);
-// Opens the help page of a topic in the desktop's browser.
+// Shows the help page of a topic in the help window of parent's window.
 void ShowHelp(QWidget* parent, const QString& topic = "MENU");
 
 } // namespace ui

@@ -172,6 +172,27 @@ void addOptions(QCommandLineParser& p) {
 
 } // namespace
 
+QString CommandLineHelp() {
+    return QStringLiteral(
+        "Kullanım: Gatrova [--home KLASÖR]\n"
+        "          Gatrova --import --terminal AD [--home KLASÖR]\n"
+        "          Gatrova --compute --from TARİH --to TARİH [--card-from NO] [--card-to NO]\n"
+        "          Gatrova --transfer --from TARİH --to TARİH --date TARİH --given-date TARİH\n"
+        "                  [--step 0,01] [--direction +|-] [--card-from NO] [--card-to NO]\n"
+        "          Gatrova --report general --from TARİH --to TARİH [--type all|over|under]\n"
+        "                  [--group-by firma|bolum|gorev|durum|servis|grup] --pdf DOSYA\n"
+        "\n"
+        "Giriş çıkış ve mola kontrol programı. Ana programın \"WC\" düğmesiyle başlatılır: ana\n"
+        "program başlatma anahtarını GATROVA_TOKEN ortam değişkeniyle verir ve\n"
+        "Data/Settings.ini dosyasına yazar; anahtarsız başlatılan program 3 ile çıkar.\n"
+        "Seçeneksiz başlatıldığında pencere açılır; --import, --compute, --transfer ve --report\n"
+        "işi pencere açmadan yapar (tarihler gg.aa.yyyy). Çıkış kodu: 0 başarı, 1 iş\n"
+        "yapılamadı, 2 hatalı komut satırı.\n"
+        "  --home KLASÖR  Program klasörü (yoksa programın bulunduğu klasör).\n"
+        "  --help         Bu yardımı gösterir.\n"
+        "  --version      Sürümü gösterir.\n");
+}
+
 bool IsHeadless(const QStringList& arguments) {
     for (const QString& mode : kModes)
         if (arguments.contains("--" + mode))

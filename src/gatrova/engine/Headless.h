@@ -15,6 +15,8 @@
 // (nothing written), 1 when the work failed.
 namespace gatrova {
 
+// How to start the program, printed for --help.
+QString CommandLineHelp();
 bool IsHeadless(const QStringList& arguments);
 bool WantsReport(const QStringList& arguments);
 int RunHeadless(const Home& home, const QStringList& arguments);

@@ -234,12 +234,17 @@ void Tfrmgiris::deleteDevice() {
     refreshList();
 }
 
+// The caption is the state of the link: a transfer that ends by disconnecting shows it too.
+void Tfrmgiris::showDisconnected() {
+    connectButton->setText("BAGLAN");
+    connected = false;
+    setConnectionButtons(false);
+}
+
 void Tfrmgiris::toggleConnection() {
-    if (connectButton->text() == "BAGLANTI_KES") {
-        connectButton->setText("BAGLAN");
+    if (connected) {
         control.disconnect();
-        connected = false;
-        setConnectionButtons(false);
+        showDisconnected();
         return;
     }
     zk::TerminalRow row;
@@ -263,7 +268,7 @@ void Tfrmgiris::toggleConnection() {
         return;
     }
     zkui::Inform(this, "Hata..Bağlantı Kurulamadı....");
-    connectButton->setText("BAGLAN");
+    showDisconnected();
     deviceType.clear();
 }
 
@@ -319,7 +324,7 @@ void Tfrmgiris::transferSingle() {
         control, machine, deviceType, currentOptions(), outputFiles(), transferObserver(bulkLog));
     flushLines();
     QApplication::restoreOverrideCursor();
-    transferButton->setEnabled(true);
+    showDisconnected(); // the transfer ends the connection
     if (!r.fetch.conversionError.isEmpty()) {
         lines->clear();
         zkui::Inform(this, r.fetch.conversionError);
@@ -349,6 +354,7 @@ void Tfrmgiris::transferAll() {
     flushLines();
     QApplication::restoreOverrideCursor();
     bulkButton->setEnabled(true);
+    showDisconnected(); // each device is disconnected after its turn, the current one too
     if (!r.writeError.isEmpty())
         zkui::Inform(this, r.writeError);
     showCount(r.lines.size());
@@ -370,9 +376,21 @@ void Tfrmgiris::readClock() {
                                     two(c.hour), two(c.minute), two(c.second)));
         return;
     }
+    failed("Terminalin tarih ve saati okunamadı.");
+}
+
+// A failed call on the connected terminal: the error code in plain words, and when the link
+// is gone the window shows it is no longer connected.
+void Tfrmgiris::failed(const QString& what) {
     int code = 0;
     control.lastError(code);
-    zkui::Inform(this, QStringLiteral("! hata.=%1").arg(code));
+    QString text = what + QStringLiteral(" (hata kodu %1)").arg(code);
+    if (code == zk::kNotConnected) {
+        control.disconnect();
+        showDisconnected();
+        text += "\nTerminalle bağlantı yok. \"BAGLAN\" ile yeniden bağlanıp tekrar deneyiniz.";
+    }
+    zkui::Inform(this, text);
 }
 
 void Tfrmgiris::setClock() {
@@ -380,13 +398,14 @@ void Tfrmgiris::setClock() {
         zkui::Inform(this, "Terminal Tarih Saati Ayarlandı..");
         return;
     }
-    int code = 0;
-    control.lastError(code);
-    zkui::Inform(this, QStringLiteral("! Hata!Tarih-saat ayarlanamadı... HataKodu=%1").arg(code));
+    failed("Terminalin tarih ve saati ayarlanamadı.");
 }
 
 void Tfrmgiris::removeAdmins() {
-    control.removeAdministrators(machine);
+    if (!control.removeAdministrators(machine)) {
+        failed("Terminalin yöneticileri silinemedi.");
+        return;
+    }
     zkui::Inform(this, "Tüm Yöneticiler İptal Edildi....");
 }
 

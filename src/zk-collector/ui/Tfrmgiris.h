@@ -33,6 +33,8 @@ private:
     void refreshList();
     bool selectedRow(zk::TerminalRow& row);
     void setConnectionButtons(bool enabled);
+    void showDisconnected();
+    void failed(const QString& what);
 
     void addDevice();
     void editDevice();

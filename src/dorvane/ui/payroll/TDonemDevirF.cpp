@@ -113,15 +113,53 @@ void TDonemDevirF::showSource() {
 }
 
 void TDonemDevirF::carryOver() {
+    const int listed = model->rowCount();
+    if (listed == 0) {
+        ui::ShowWarning(this, "Uyarı",
+                        "Devredilecek kayıt yok. Önce devir bilgilerinin alınacağı dönemi "
+                        "\"Göster\" ile listeleyiniz.");
+        return;
+    }
     progress->setValue(0);
-    const bool done = ui::Guarded(this, [this] {
-        payroll::CarryOver(dm, model->rows(), payroll::CarriedField(field->currentIndex()),
-                           {targetStart->date(), targetEnd->date()}, [this](int value, int total) {
-                               progress->setMaximum(qMax(total, 1));
-                               progress->setValue(value);
-                               QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                           });
+    int changed = 0;
+    const bool done = ui::Guarded(this, [this, &changed] {
+        changed = payroll::CarryOver(
+            dm, model->rows(), payroll::CarriedField(field->currentIndex()),
+            {targetStart->date(), targetEnd->date()}, [this](int value, int total) {
+                progress->setMaximum(qMax(total, 1));
+                progress->setValue(value);
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            });
     });
     if (done)
-        ui::ShowInformation(this, "İşlem Sonucu", "Dönem devir işlemi başarıyla tamamlandı...");
+        reportCarried(listed, changed);
+}
+
+// Only persons with a wage row of exactly the target period take the carried value: the
+// message says how many did, and warns when some or all of them had none.
+void TDonemDevirF::reportCarried(int listed, int changed) {
+    const QString range = targetStart->date().toString("dd.MM.yyyy") + " - " +
+                          targetEnd->date().toString("dd.MM.yyyy");
+    if (changed == 0) {
+        ui::ShowWarning(this, "İşlem Sonucu",
+                        QString("Hiçbir kayıt devredilmedi: devredilecek dönemde (%1) ücret satırı "
+                                "olan personel bulunamadı. Önce bu dönemin aylık puantajını "
+                                "hesaplayınız.")
+                            .arg(range));
+        return;
+    }
+    if (changed < listed) {
+        ui::ShowWarning(this, "İşlem Sonucu",
+                        QString("Dönem devir işlemi tamamlandı: %1 personelin ücret satırına devir "
+                                "yazıldı. %2 personelin devredilecek dönemde (%3) ücret satırı "
+                                "olmadığından devri yazılamadı.")
+                            .arg(changed)
+                            .arg(listed - changed)
+                            .arg(range));
+        return;
+    }
+    ui::ShowInformation(this, "İşlem Sonucu",
+                        QString("Dönem devir işlemi başarıyla tamamlandı... %1 personelin ücret "
+                                "satırına devir yazıldı.")
+                            .arg(changed));
 }

@@ -24,6 +24,7 @@ public:
 private:
     void showSource();
     void carryOver();
+    void reportCarried(int listed, int changed);
 
     TDmod& dm;
     QDateEdit* sourceStart = nullptr;

@@ -32,7 +32,15 @@ reports::ReportInput TPusulaAF::reportInput() const {
 
 void TPusulaAF::run(bool preview) {
     ui::Guarded(this, [this, preview] {
-        reports_ui::RunTemplateReport(this, settings, "Pusula.frf", reportInput(),
+        reports::ReportInput input = reportInput();
+        // Without wage rows the statements would be an empty page: say so instead.
+        if (input.rows.empty()) {
+            ui::ShowInformation(this, "Bilgi",
+                                "Kayıt bulunamadı. Seçilen tarih aralığında ve filtrelerde "
+                                "hesaplanmış ücret satırı yok.");
+            return;
+        }
+        reports_ui::RunTemplateReport(this, settings, "Pusula.frf", std::move(input),
                                       preview ? reports_ui::Output::Preview
                                               : reports_ui::Output::Print);
     });

@@ -23,7 +23,15 @@ QLineEdit* quoteFreeBox(QWidget* parent, const QByteArray& name) {
     box->setObjectName(name);
     box->setMaxLength(30);
     box->setValidator(ui::NoDoubleQuote(box));
+    // Room for a usual name ("Gündüz Vardiyası" and longer) without scrolling it.
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(22, QChar('x'))));
     return box;
+}
+
+// A name shown from its first letter, also when it is longer than the box.
+void showName(QLineEdit* box, const QString& name) {
+    box->setText(name);
+    box->setCursorPosition(0);
 }
 
 void setWindowTime(QLineEdit* box, int minutes) {
@@ -114,9 +122,9 @@ void Tgrupf::showCurrent() {
     if (row < 0 || row >= int(groups.size()))
         return;
     const WorkGroup& g = groups[row];
-    nameBox->setText(g.name);
+    showName(nameBox, g.name);
     for (int i = 0; i < ::rules::kShiftVariantCount; ++i) {
-        variants[i].name->setText(g.variants[i].name);
+        showName(variants[i].name, g.variants[i].name);
         setWindowTime(variants[i].start, g.variants[i].windowStart);
         setWindowTime(variants[i].end, g.variants[i].windowEnd);
         SetClock(variants[i].dayTurn, g.variants[i].dayTurn);

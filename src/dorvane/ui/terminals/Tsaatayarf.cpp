@@ -138,14 +138,16 @@ QWidget* Tsaatayarf::buildPaths() {
     return box;
 }
 
-void Tsaatayarf::refresh() {
+void Tsaatayarf::refresh(const QString& shown) {
     const bool any = types.count() > 0;
     editor->showBrowse(any);
     typeList->clear();
     if (!any)
         return;
     typeList->addItems(types.names());
-    if (const auto preferred = types.defaultType())
+    if (const int saved = typeList->findText(shown); !shown.isEmpty() && saved >= 0)
+        typeList->setCurrentIndex(saved);
+    else if (const auto preferred = types.defaultType())
         typeList->setCurrentText(preferred->name);
     loadNamed(typeList->currentText());
 }
@@ -230,7 +232,7 @@ void Tsaatayarf::saveClick() {
     if (!checkName(typeList->currentText().trimmed(), QString()) || !readType(t))
         return;
     types.add(t);
-    refresh();
+    refresh(t.name); // the saved type stays in view
 }
 
 void Tsaatayarf::changeClick() {
@@ -238,7 +240,7 @@ void Tsaatayarf::changeClick() {
     if (!checkName(typeList->currentText().trimmed(), currentName) || !readType(t))
         return;
     types.change(currentName, t);
-    refresh();
+    refresh(t.name);
 }
 
 void Tsaatayarf::deleteClick() {

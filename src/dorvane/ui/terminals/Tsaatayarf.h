@@ -20,7 +20,8 @@ class Tsaatayarf : public QDialog {
 public:
     explicit Tsaatayarf(TDmod& dm, QWidget* parent = nullptr);
 
-    void refresh();
+    // Lists the types and shows the one named, else the default one.
+    void refresh(const QString& shown = {});
     ui::ListEditor* listEditor() const { return editor; }
 
 private:

@@ -40,6 +40,10 @@ QString tick(bool on) {
 } // namespace
 
 TTransferWinLogoF::TTransferWinLogoF(TDmod& dm, QWidget* parent) : QDialog(parent), dm(dm) {
+    askFileName = [](QWidget* parent) {
+        return QFileDialog::getSaveFileName(parent, "Aktarılacak Dosya", "Bordro",
+                                            "Puantaj Dosyası (*.ltx);;Tüm Dosyalar (*.*)");
+    };
     setWindowTitle("Bordro Transfer Modülü (Logo Windows)");
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
@@ -47,6 +51,10 @@ TTransferWinLogoF::TTransferWinLogoF(TDmod& dm, QWidget* parent) : QDialog(paren
     left->addWidget(buildFilterBox());
     left->addWidget(buildTimeBox());
     progress = new QProgressBar(this);
+    // The bar keeps its room while hidden: the buttons below it stay where they are.
+    QSizePolicy keepRoom = progress->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    progress->setSizePolicy(keepRoom);
     progress->hide();
     left->addWidget(progress);
     ui::AddButtonRow(this, left,
@@ -205,21 +213,25 @@ transfer::TransferFilter TTransferWinLogoF::filter() const {
     return f;
 }
 
-void TTransferWinLogoF::chooseFile() {
-    QString name = QFileDialog::getSaveFileName(this, "Kaydet", "Bordro",
-                                                "Puantaj Dosyası (*.ltx);;Tüm Dosyalar (*.*)");
+bool TTransferWinLogoF::chooseFile() {
+    QString name = askFileName(this);
     if (name.isEmpty())
-        return;
+        return false;
     if (!name.endsWith(".ltx", Qt::CaseInsensitive))
         name += ".ltx";
     fileBox->setText(QDir::toNativeSeparators(name));
+    return true;
 }
 
 bool TTransferWinLogoF::runTransfer() {
+    // Without a file the transfer asks for one; choosing none stops it quietly.
+    if (fileBox->text().trimmed().isEmpty() && !chooseFile())
+        return false;
     progress->setValue(0);
     progress->show();
-    const bool done = ui::Guarded(this, [this] {
-        transfer::WriteTransferFile(
+    int persons = 0;
+    const bool done = ui::Guarded(this, [this, &persons] {
+        persons = transfer::WriteTransferFile(
             dm, filter(), screen(), items(), transfer::TransferSettingsFile(), fileBox->text(),
             [this](int value, int total) {
                 progress->setMaximum(qMax(total, 1));
@@ -228,6 +240,11 @@ bool TTransferWinLogoF::runTransfer() {
             });
     });
     progress->hide();
+    if (done)
+        ui::ShowInformation(this, "Bilgi",
+                            QString("Aktarım tamamlandı: %1 personelin bilgileri yazıldı.\n%2")
+                                .arg(persons)
+                                .arg(fileBox->text()));
     return done;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QDateEdit;
 class QLineEdit;
 class QProgressBar;
@@ -21,8 +23,13 @@ public:
     QList<transfer::TransferItem> items() const;
     transfer::TransferScreen screen() const;
     transfer::TransferFilter filter() const;
-    // Writes the file named in the file box; false after an error was shown.
+    // Writes the file named in the file box, asking for one when the box is empty; false
+    // when no file was chosen or after an error was shown.
     bool runTransfer();
+    // Replaces the save dialog that asks for the file (tests).
+    void setFileAsker(std::function<QString(QWidget* parent)> asker) {
+        askFileName = std::move(asker);
+    }
 
 private:
     QWidget* buildFileBox();
@@ -31,11 +38,12 @@ private:
     QTableWidget* buildItemGrid();
     QWidget* cardInput(QLineEdit*& input, QWidget* parent);
     void showSettings();
-    void chooseFile();
+    bool chooseFile();
     void saveSettings();
     void toggleTick(int row, int column);
 
     TDmod& dm;
+    std::function<QString(QWidget* parent)> askFileName;
     QList<transfer::TransferItem> itemRows;
     QLineEdit* fileBox = nullptr;
     QLineEdit* cardFrom = nullptr;
