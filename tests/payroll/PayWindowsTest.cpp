@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -356,4 +357,40 @@ TEST(TPersonelF, PaymentsPageFollowsTheCurrentPerson) {
     EXPECT_EQ(page->totalText("Ödenecek "), "100,00" + QString(QChar(0xA0)));
     browser.relist("00002"); // the chosen period stays
     EXPECT_EQ(page->totalText("Ödenecek "), "200,00" + QString(QChar(0xA0)));
+}
+
+// Opening the page "Ödemeler" of a person with large amounts leaves the window as wide as it
+// was opened.
+TEST(TPersonelF, PaymentsPageKeepsTheWindowsWidth) {
+    PayWindows w;
+    w.f.dm().exec("update DONEM set AD = 'Mart 2030 Ayı Ücret Dönemi Adı' where KOD = 1");
+    QVariantMap amounts;
+    for (const char* column :
+         {"NCUCRET", "NCODENEN", "FMUCRET", "FMODENEN", "EKKAZ", "YOLU", "YEMEKU", "DEVIR"})
+        amounts[column] = 123456789.99;
+    w.f.addWageRow("00001", kMarch1, kMarch31, amounts);
+    TPersonelF browser(w.f.session());
+    browser.relist("00001");
+    browser.show();
+    QApplication::processEvents();
+    const int width = browser.width();
+    auto* pages = browser.findChild<QTabWidget*>();
+    ASSERT_TRUE(pages);
+    for (int i = 0; i < pages->count(); ++i) {
+        pages->setCurrentIndex(i);
+        QApplication::processEvents();
+        EXPECT_EQ(browser.width(), width) << pages->tabText(i).toStdString();
+    }
+    auto* page = browser.findChild<PaymentsPage*>();
+    child<QComboBox>(*page, "periodName")->setCurrentText("Mart 2030 Ayı Ücret Dönemi Adı");
+    page->fill();
+    QApplication::processEvents();
+    EXPECT_EQ(browser.width(), width);
+    // On a screen with larger letters the same holds: the page asks for no more room than the
+    // widest of the other pages.
+    int others = 0;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i) != page)
+            others = std::max(others, pages->widget(i)->minimumSizeHint().width());
+    EXPECT_LE(page->minimumSizeHint().width(), others);
 }

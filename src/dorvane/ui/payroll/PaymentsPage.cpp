@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -32,6 +33,10 @@ PaymentsPage::PaymentsPage(TDmod& dm, CurrentPerson currentPerson, QWidget* pare
     top->addWidget(new QLabel("Dönem Adı", this));
     periodName = new QComboBox(this);
     periodName->setObjectName("periodName");
+    // Neither a long period name nor large totals widen the personnel window: the list keeps a
+    // fixed least width and the totals scroll when the page is narrow.
+    periodName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    periodName->setMinimumContentsLength(16);
     top->addWidget(periodName, 1);
     layout->addLayout(top);
     connect(periodName, &QComboBox::activated, this,
@@ -47,11 +52,16 @@ PaymentsPage::PaymentsPage(TDmod& dm, CurrentPerson currentPerson, QWidget* pare
     grid->setColumnWidth(1, 45);
     grid->setColumnWidth(2, 65);
     grid->setColumnWidth(3, 95);
-    grid->setMinimumWidth(380);
+    grid->setMinimumWidth(260);
     body->addWidget(grid, 3);
-    auto* totals = new QGroupBox(" Toplamlar ", this);
+    auto* totals = new QGroupBox(" Toplamlar ");
     totalsGrid = new QGridLayout(totals);
-    body->addWidget(totals, 2);
+    auto* totalsArea = new QScrollArea(this);
+    totalsArea->setWidget(totals);
+    totalsArea->setWidgetResizable(true);
+    totalsArea->setFrameShape(QFrame::NoFrame);
+    totalsArea->setMinimumWidth(120);
+    body->addWidget(totalsArea, 2);
     layout->addLayout(body, 1);
 
     auto* buttons = new QHBoxLayout;
