@@ -22,12 +22,12 @@ const Program kPrograms[] = {
     {ZK_COLLECTOR, "zk-collector", "Kullanım: zk-collector"},
 };
 
-struct Run {
+struct ProgramRun {
     int code = -1;
     QString out;
 };
 
-Run run(const QString& program, const QStringList& args, const QString& home) {
+ProgramRun run(const QString& program, const QStringList& args, const QString& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "GATROVA_TOKEN"})
         env.remove(name);
@@ -52,13 +52,13 @@ TEST(ProgramHelp, HelpAndVersionArePrintedWithoutAWindow) {
     ASSERT_TRUE(home.isValid());
     for (const Program& p : kPrograms) {
         for (const char* option : {"--help", "-h"}) {
-            const Run help = run(p.path, {option}, home.path());
+            const ProgramRun help = run(p.path, {option}, home.path());
             EXPECT_EQ(help.code, 0) << p.name << " " << option;
             EXPECT_TRUE(help.out.startsWith(QString::fromUtf8(p.usageStart)))
                 << p.name << ": " << help.out.toStdString();
             EXPECT_TRUE(help.out.contains("--version")) << p.name;
         }
-        const Run version = run(p.path, {"--version"}, home.path());
+        const ProgramRun version = run(p.path, {"--version"}, home.path());
         EXPECT_EQ(version.code, 0) << p.name;
         EXPECT_EQ(version.out, QString("%1 %2\n").arg(p.name, DORVANE_VERSION_TEXT)) << p.name;
     }

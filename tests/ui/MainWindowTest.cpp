@@ -8,11 +8,13 @@
 #include "ui/THelpF.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTextBrowser>
@@ -178,9 +180,15 @@ TEST_F(MainWindowTest, F1ShowsTheHelpInsideTheProgram) {
     EXPECT_EQ(helpWindow.windowTitle(), "Yardım - Dorvane Yardım");
     EXPECT_TRUE(pages->toPlainText().contains("Yeni bir firma hangi sırayla kurulur"));
 
-    pages->setSource(QUrl("personel.html")); // as a click on a link of the page does
-    EXPECT_EQ(pages->source().toLocalFile(), ProgramPath("Yardim/personel.html"));
-    EXPECT_FALSE(pages->toPlainText().isEmpty());
+    // The first link of the page, reached and followed with the keyboard.
+    pages->setFocus();
+    for (const Qt::Key k : {Qt::Key_Tab, Qt::Key_Return}) {
+        QKeyEvent key(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(pages, &key);
+    }
+    EXPECT_EQ(pages->source().toLocalFile(), ProgramPath("Yardim/kullanicilar.html"));
+    EXPECT_TRUE(pages->toPlainText().contains("Kullanıcı"))
+        << pages->toPlainText().left(200).toStdString();
     EXPECT_TRUE(pages->isBackwardAvailable());
     pages->backward();
     EXPECT_EQ(pages->source().toLocalFile(), ProgramPath("Yardim/index.html"));
