@@ -328,8 +328,12 @@ TEST(TTransferWinLogoF, WithoutAFileAsksForOne) {
     EXPECT_TRUE(QFile::exists(ProgramPath("Secilen.ltx")));
     EXPECT_EQ(child<QLineEdit>(window, "fileBox")->text(),
               QDir::toNativeSeparators(ProgramPath("Secilen.ltx")));
+    // The window opens on the current month, which has no wage rows: the file has only its
+    // header lines, and the message says so.
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_EQ(messages.messages[0].icon, QMessageBox::Information);
+    EXPECT_EQ(messages.messages[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(messages.messages[0].text.startsWith("Aktarılacak personel bulunamadı"))
+        << messages.messages[0].text.toStdString();
 
     // A file that cannot be written: the error is shown while the progress bar is up.
     child<QLineEdit>(window, "fileBox")->clear();

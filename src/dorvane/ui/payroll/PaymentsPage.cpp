@@ -34,7 +34,7 @@ PaymentsPage::PaymentsPage(TDmod& dm, CurrentPerson currentPerson, QWidget* pare
     periodName = new QComboBox(this);
     periodName->setObjectName("periodName");
     // Neither a long period name nor large totals widen the personnel window: the list keeps a
-    // fixed least width and the totals scroll when the page is narrow.
+    // fixed least width, and the totals stand below the grid, scrolling when the page is low.
     periodName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     periodName->setMinimumContentsLength(16);
     top->addWidget(periodName, 1);
@@ -42,7 +42,7 @@ PaymentsPage::PaymentsPage(TDmod& dm, CurrentPerson currentPerson, QWidget* pare
     connect(periodName, &QComboBox::activated, this,
             [this] { ui::Guarded(this, [this] { fill(); }); });
 
-    auto* body = new QHBoxLayout;
+    auto* body = new QVBoxLayout;
     grid = new QTableWidget(0, 4, this);
     grid->setObjectName("paymentGrid");
     grid->setHorizontalHeaderLabels({"Bordro Alanları", "Gün", "Saat", "Ücret"});
@@ -52,16 +52,15 @@ PaymentsPage::PaymentsPage(TDmod& dm, CurrentPerson currentPerson, QWidget* pare
     grid->setColumnWidth(1, 45);
     grid->setColumnWidth(2, 65);
     grid->setColumnWidth(3, 95);
-    grid->setMinimumWidth(260);
-    body->addWidget(grid, 3);
+    grid->setMinimumWidth(380);
+    body->addWidget(grid, 1);
     auto* totals = new QGroupBox(" Toplamlar ");
     totalsGrid = new QGridLayout(totals);
     auto* totalsArea = new QScrollArea(this);
     totalsArea->setWidget(totals);
     totalsArea->setWidgetResizable(true);
     totalsArea->setFrameShape(QFrame::NoFrame);
-    totalsArea->setMinimumWidth(120);
-    body->addWidget(totalsArea, 2);
+    body->addWidget(totalsArea, 1);
     layout->addLayout(body, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -241,11 +241,23 @@ bool TTransferWinLogoF::runTransfer() {
     });
     progress->hide();
     if (done)
-        ui::ShowInformation(this, "Bilgi",
-                            QString("Aktarım tamamlandı: %1 personelin bilgileri yazıldı.\n%2")
-                                .arg(persons)
-                                .arg(fileBox->text()));
+        reportWritten(persons);
     return done;
+}
+
+void TTransferWinLogoF::reportWritten(int persons) {
+    if (persons == 0) {
+        ui::ShowWarning(this, "Uyarı",
+                        QString("Aktarılacak personel bulunamadı: seçilen tarih aralığında ve "
+                                "filtrelerde ücret satırı olan personel yok. Dosyaya yalnızca "
+                                "başlık satırları yazıldı.\n%1")
+                            .arg(fileBox->text()));
+        return;
+    }
+    ui::ShowInformation(this, "Bilgi",
+                        QString("Aktarım tamamlandı: %1 personelin bilgileri yazıldı.\n%2")
+                            .arg(persons)
+                            .arg(fileBox->text()));
 }
 
 void TTransferWinLogoF::saveSettings() {

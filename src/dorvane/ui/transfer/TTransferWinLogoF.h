@@ -39,6 +39,7 @@ private:
     QWidget* cardInput(QLineEdit*& input, QWidget* parent);
     void showSettings();
     bool chooseFile();
+    void reportWritten(int persons);
     void saveSettings();
     void toggleTick(int row, int column);
 
