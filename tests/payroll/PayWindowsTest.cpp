@@ -208,12 +208,11 @@ TEST(TDonemDevirF, CarriesTheListedRowsAndReports) {
 // The result names how many wage rows took the carried value and warns when persons of the
 // list had no wage row in the target period, or when the list is empty.
 TEST(TDonemDevirF, SaysHowManyRowsWereCarried) {
-    const QDate monthAgo = QDate::currentDate().addDays(-30);
-    const QDate sourceStart(monthAgo.year(), monthAgo.month(), 1);
-    const QDate sourceEnd(monthAgo.year(), monthAgo.month(), monthAgo.daysInMonth());
-    const QDate today = QDate::currentDate();
-    const QDate targetStart(today.year(), today.month(), 1);
-    const QDate targetEnd(today.year(), today.month(), today.daysInMonth());
+    const QDate today(2030, 6, 15);
+    const QDate sourceStart(2030, 5, 1);
+    const QDate sourceEnd(2030, 5, 31);
+    const QDate targetStart(2030, 6, 1);
+    const QDate targetEnd(2030, 6, 30);
     struct Case {
         QStringList sourceRows, targetRows;
         QMessageBox::Icon icon;
@@ -238,7 +237,7 @@ TEST(TDonemDevirF, SaysHowManyRowsWereCarried) {
         for (const QString& card : c.targetRows)
             w.f.addWageRow(card, targetStart, targetEnd, {});
         MessageRecorder messages;
-        TDonemDevirF window(w.f.dm());
+        TDonemDevirF window(w.f.dm(), nullptr, today);
         button(window, "Devret")->click();
         ASSERT_EQ(messages.messages.size(), 1) << c.text;
         EXPECT_EQ(messages.messages[0].icon, c.icon) << c.text;
