@@ -8,7 +8,7 @@ PKGS=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libxlsxwriter-dev libsodium-dev libgtest-dev
   xvfb xauth x11-utils fonts-dejavu-core poppler-utils libreoffice-calc-nogui
-  desktop-file-utils
+  desktop-file-utils dpkg-dev lintian
   nodejs
 )
 # The zk-collector tests read the terminal emulator with npm clients (scripts/install-zk-test-peers.sh);

@@ -20,6 +20,8 @@ const Program kPrograms[] = {
     {GATROVA, "Gatrova", "Kullanım: Gatrova"},
     {SBX_COLLECTOR, "sbx-collector", "Kullanım: sbx-collector"},
     {ZK_COLLECTOR, "zk-collector", "Kullanım: zk-collector"},
+    {DORVANE_CLI, "dorvane-cli", "Kullanım: dorvane-cli"},
+    {ZK_EMULATOR, "zk-terminal-emulator", "Kullanım: zk-terminal-emulator"},
 };
 
 struct ProgramRun {

@@ -114,6 +114,38 @@ TEST_F(Package, InfoContentsAndDesktopEntries) {
     }
 }
 
+TEST_F(Package, ProgramsAreStrippedAndTheirDebugInformationIsPackagedApart) {
+    EXPECT_LE(QFileInfo(deb).size(), 20 * 1024 * 1024) << "the package stays small";
+    EXPECT_EQ(QDir(packages->path()).entryList({"dorvane-dbgsym_*.ddeb"}, QDir::Files).size(), 1);
+
+    const QString root = dir.filePath("root");
+    ASSERT_EQ(run("dpkg-deb", {"-x", deb, root}).code, 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_DATA_HOME", dir.filePath("kullanici"));
+    env.remove("DORVANE_HOME");
+    for (const char* program : {"dorvane", "dorvane-cli", "Gatrova", "sbx-collector",
+                                "zk-collector", "zk-terminal-emulator"}) {
+        const QString path = root + "/usr/bin/" + program;
+        const Outcome sections = run("readelf", {"-S", "--wide", path});
+        ASSERT_EQ(sections.code, 0) << program;
+        EXPECT_FALSE(sections.out.contains(".debug_info")) << program << " is stripped";
+        const Outcome version = run(path, {"--version"}, env, dir.path());
+        EXPECT_EQ(version.code, 0) << program;
+        EXPECT_EQ(version.out, QString("%1 %2\n").arg(program, DORVANE_VERSION_TEXT)) << program;
+    }
+}
+
+TEST_F(Package, LintianFindsNoErrors) {
+    if (QStandardPaths::findExecutable("lintian").isEmpty()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << "lintian yok";
+        GTEST_SKIP() << "lintian yok";
+    }
+    const Outcome report = run("lintian", {"--tag-display-limit", "0", deb});
+    for (const QString& line : report.out.split('\n'))
+        EXPECT_FALSE(line.startsWith("E: ")) << line.toStdString();
+}
+
 TEST_F(Package, InstalledProgramsUseTheSharedTemplatesAndAUserFolder) {
     const QString root = dir.filePath("root");
     ASSERT_EQ(run("dpkg-deb", {"-x", deb, root}).code, 0);

@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include "common/CommandLineInfo.h"
 #include "core/AppPaths.h"
 #include "db/FirebirdEnvironment.h"
 #include "db/TDmod.h"
@@ -18,7 +19,8 @@ void printUsage() {
     QString text = "Kullanım: dorvane-cli KOMUT [seçenekler]\n\nKomutlar:\n";
     for (const CliCommand& c : CliCommands())
         text += QStringLiteral("  %1  %2\n").arg(c.name, -12).arg(c.summary);
-    text += "\nHer komutun seçenekleri için: dorvane-cli KOMUT --help";
+    text += "\nHer komutun seçenekleri için: dorvane-cli KOMUT --help"
+            "\nSürüm: dorvane-cli --version";
     PrintLine(text);
 }
 
@@ -42,16 +44,20 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     const auto app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName("dorvane-cli");
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 2 && args[1] == "--version") {
+        PrintLine("dorvane-cli " + cli_info::SuiteVersion());
+        return 0;
+    }
+    if (args.size() < 2 || args[1] == "--help" || args[1] == "-h") {
+        printUsage();
+        return args.size() < 2 ? 2 : 0;
+    }
     try {
         db::PrepareFirebirdEnvironment(ProgramFolder());
     } catch (const db::DbError& e) {
         printError(e.text);
         return 1;
-    }
-    const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 2 || args[1] == "--help" || args[1] == "-h") {
-        printUsage();
-        return args.size() < 2 ? 2 : 0;
     }
     for (const CliCommand& c : CliCommands()) {
         if (c.name != args[1])

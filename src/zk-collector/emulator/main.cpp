@@ -1,10 +1,13 @@
 #include "TerminalEmulator.h"
+#include "common/CommandLineInfo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <optional>
 
 namespace {
 
@@ -16,24 +19,26 @@ const char* const kHelp =
     "protokolüyle TCP ve UDP üzerinden sunar. Yalnızca verilen adreste dinler; PORT 0 ise\n"
     "boş bir port seçilir. Dinlemeye başlayınca \"dinleniyor ADRES:PORT\" yazar.\n"
     "  --short-records  Kayıtları eski terminallerin 16 baytlık biçimiyle gönderir\n"
-    "                   (varsayılan: kullanıcı numarası metin olan 40 baytlık biçim).\n";
+    "                   (varsayılan: kullanıcı numarası metin olan 40 baytlık biçim).\n"
+    "  --version        Sürümü gösterir.\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> answered =
+            cli_info::Answer(argc, argv, "zk-terminal-emulator", QString::fromUtf8(kHelp)))
+        return *answered;
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption listen("listen", "", "ADRES:PORT");
     const QCommandLineOption device("device", "", "KLASÖR");
     const QCommandLineOption shortRecords("short-records");
     const QCommandLineOption udpOnly("udp-only");
-    const QCommandLineOption help(QStringList{"help", "h"});
-    parser.addOptions({listen, device, shortRecords, udpOnly, help});
+    parser.addOptions({listen, device, shortRecords, udpOnly});
     QTextStream out(stdout), err(stderr);
-    if (!parser.parse(app.arguments()) || parser.isSet(help) || !parser.isSet(listen) ||
-        !parser.isSet(device)) {
-        (parser.isSet(help) ? out : err) << QString::fromUtf8(kHelp);
-        return parser.isSet(help) ? 0 : 2;
+    if (!parser.parse(app.arguments()) || !parser.isSet(listen) || !parser.isSet(device)) {
+        err << QString::fromUtf8(kHelp);
+        return 2;
     }
     const QString where = parser.value(listen);
     const qsizetype colon = where.lastIndexOf(':');
