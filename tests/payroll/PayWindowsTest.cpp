@@ -136,6 +136,8 @@ TEST(TPersonelF, PaymentsAskThePersonnelRight) {
     auto* page = browser.findChild<PaymentsPage*>();
     ASSERT_TRUE(page);
     child<QComboBox>(*page, "periodName")->setCurrentText("Mart");
+    page->fill();
+    ASSERT_TRUE(button(*page, "Maaş ve Mesai Ödemesi")->isEnabled());
     QStringList opened;
     QTimer::singleShot(0, [&] {
         if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {

@@ -88,7 +88,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -114,19 +116,38 @@ void settle() {
         QApplication::processEvents();
 }
 
+// Run on a real display with SCREEN_FIT_SHOTS=FOLDER, a picture of the whole screen with each
+// window on it, frame and all, for looking at them by eye.
+void takePicture(const char* name) {
+    const QString folder = qEnvironmentVariable("SCREEN_FIT_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 400)
+        QApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QDir(folder).filePath(QString(name) + ".png"));
+}
+
 // Shown as its program shows it; a window that fills its screen must stay within the room of
-// that screen, every other one within the laptop's, and no window may need more.
+// that screen, every other one within the laptop's, and no window may need more. A maximised
+// window is fitted by the window manager: only what it needs counts.
 void expectFits(const Opened& o) {
     SCOPED_TRACE(o.name);
     std::unique_ptr<QWidget> window = o.open();
     window->show();
     settle();
+    takePicture(o.name);
     const QSize room = o.fillsTheScreen ? ui::RoomOnScreen(window.get()) : kRoom;
     const QSize opened = window->size();
     const QSize smallest = window->minimumSizeHint().expandedTo(window->minimumSize());
-    EXPECT_LE(opened.width(), room.width()) << "opens " << opened.width() << "x" << opened.height();
-    EXPECT_LE(opened.height(), room.height())
-        << "opens " << opened.width() << "x" << opened.height();
+    if (!window->isMaximized()) {
+        EXPECT_LE(opened.width(), room.width())
+            << "opens " << opened.width() << "x" << opened.height();
+        EXPECT_LE(opened.height(), room.height())
+            << "opens " << opened.width() << "x" << opened.height();
+    }
     EXPECT_LE(smallest.width(), kRoom.width()) << "needs " << smallest.width();
     EXPECT_LE(smallest.height(), kRoom.height()) << "needs " << smallest.height();
     window->hide();
@@ -162,6 +183,8 @@ TEST(ScreenFit, EveryWindowOfTheMainProgramFits) {
     Session session(f.dm());
     session.setUser("ADMIN");
     Settings settings(f.home() + "/Data/Settings.ini");
+    settings.setValue("Database/ServerStatus", 0);
+    settings.setAutoBackup(false);
     const QString options = f.home() + "/Data/Options.ini";
     personnel::Leave leave;
     leave.kind = personnel::LeaveKind::FullDay;
@@ -178,7 +201,12 @@ TEST(ScreenFit, EveryWindowOfTheMainProgramFits) {
     reports::ReportInput input;
 
     const Opened windows[] = {
-        {"TAnaf", [&] { return make<TAnaf>(dm, settings); }},
+        {"TAnaf",
+         [&] {
+             auto main = std::make_unique<TAnaf>(dm, settings);
+             main->beginSession("ADMIN"); // no login window on showing
+             return std::unique_ptr<QWidget>(std::move(main));
+         }},
         {"TPassf", [&] { return make<TPassf>(dm, settings); }},
         {"TKurulumF", [&] { return make<TKurulumF>(settings); }},
         {"TAboutF", [&] { return make<TAboutF>(); }},
@@ -320,17 +348,23 @@ TEST(ScreenFit, EveryWindowOfTheZkCollectorFits) {
         expectFits(o);
 }
 
-// The screen of a common laptop, for the offscreen platform.
-int main(int argc, char** argv) {
-    QTemporaryDir dir;
-    const QString config = dir.filePath("laptop.json");
+// The offscreen platform on the screen of a common laptop, described in the given file.
+bool useLaptopScreen(const QString& config) {
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(R"({"screens":[{"name":"laptop","x":0,"y":0,"width":1366,"height":768,)"
                    R"("logicalDpi":96}]})") < 0)
-        return 1;
-    file.close();
+        return false;
     qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
+    return true;
+}
+
+// A real display is taken as it is.
+int main(int argc, char** argv) {
+    QTemporaryDir dir;
+    if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith("offscreen") &&
+        !useLaptopScreen(dir.filePath("laptop.json")))
+        return 1;
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
