@@ -19,11 +19,13 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -74,13 +76,81 @@ TEST(TMaasArtirF, NoConditionAsksFirstThenRaisesAndReports) {
     EXPECT_EQ(messages.messages[1].icon, QMessageBox::Information);
     EXPECT_EQ(w.salary("00002"), 1100);
 
-    // A card bound is a condition: no question.
+    // With a card bound the raise is asked for too, naming how many persons it changes.
     messages.messages.clear();
     child<QLineEdit>(window, "cardFrom")->setText("00002");
+    button(window, "&Zam Yap")->click(); // answered No
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages[0].text, "Seçilen 1 personelin maaşına %10 zam yapılsın mı?");
+    EXPECT_EQ(w.salary("00002"), 1100);
+    messages.answers = {QMessageBox::Yes};
     button(window, "&Zam Yap")->click();
-    EXPECT_EQ(messages.messages.size(), 1);
+    EXPECT_EQ(messages.messages.size(), 3);
     EXPECT_EQ(w.salary("00001"), 1100);
     EXPECT_EQ(w.salary("00002"), 1210);
+}
+
+// Enter in the window's inputs presses no button: a raise starts only from "Zam Yap", and
+// the question before it answers No to Enter.
+TEST(TMaasArtirF, EnterStartsNoRaiseAndTheQuestionDefaultsToNo) {
+    PayWindows w;
+    TMaasArtirF window(w.f.dm(), w.settings);
+    window.show();
+    QApplication::processEvents();
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        EXPECT_FALSE(b->isDefault() || b->autoDefault()) << b->text().toStdString();
+    auto* rate = child<QLineEdit>(window, "rate");
+    rate->setText("10");
+    rate->setFocus();
+    MessageRecorder messages;
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(rate, &enter);
+    EXPECT_TRUE(messages.messages.isEmpty());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(w.salary("00001"), 1000);
+
+    // The real question box, answered by Enter.
+    ui::SetMessageHandler({});
+    QString defaultButton;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+            QApplication::sendEvent(box, &key);
+        }
+    });
+    button(window, "&Zam Yap")->click();
+    EXPECT_EQ(defaultButton, "&Hayır");
+    EXPECT_EQ(w.salary("00001"), 1000);
+}
+
+// A user with reports alone may not pay: the payment window asks the right of the personnel
+// records, as the raise and the carry-over do.
+TEST(TPersonelF, PaymentsAskThePersonnelRight) {
+    PayWindows w;
+    w.f.addWageRow("00001", kMarch1, kMarch31, {{"NCUCRET", 100.0}});
+    w.f.dm().exec("insert into KULLANICI (KAD, PASS, RAPOR) values ('RAPORCU', 'x', -1)");
+    Session reporter(w.f.dm());
+    reporter.setUser("RAPORCU");
+    TPersonelF browser(reporter);
+    browser.relist("00001");
+    auto* page = browser.findChild<PaymentsPage*>();
+    ASSERT_TRUE(page);
+    child<QComboBox>(*page, "periodName")->setCurrentText("Mart");
+    page->fill();
+    ASSERT_TRUE(button(*page, "Maaş ve Mesai Ödemesi")->isEnabled());
+    QStringList opened;
+    QTimer::singleShot(0, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened << d->windowTitle();
+            d->reject();
+        }
+    });
+    MessageRecorder messages;
+    button(*page, "Maaş ve Mesai Ödemesi")->click();
+    EXPECT_EQ(messages.titles(), QStringList{"Yetki Kısıtlaması"});
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
+    EXPECT_EQ(w.f.dm().scalar("select count(*) from ODEME").toInt(), 0);
 }
 
 TEST(TMaasArtirF, PreviewShowsOldAndNewSalariesWithoutWriting) {

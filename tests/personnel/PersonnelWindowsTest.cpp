@@ -291,6 +291,60 @@ TEST(PersonnelWindowsTest, TypedNamesStartWordsWithTurkishCapitals) {
     }
 }
 
+// "Değiştir" and "Kaydet" without an edit write back what was read, though the boxes show some
+// values otherwise: masks (a phone stored without them, a short identity number), formatted
+// amounts, date boxes that cannot be empty, a code without a name. An edited box changes its
+// column alone.
+TEST(PersonnelWindowsTest, SavingAPersonUnchangedWritesBackWhatWasRead) {
+    PersonnelFixture f;
+    personnel::PersonValues p = f.person("7", "Ali", "Kaya");
+    p["GSM"] = "0532 100 1000";
+    p["EVTEL"] = "(212)555 12 34";
+    p["UKNO"] = "12345678901";
+    p["VKNO"] = "123456789";
+    p["SSKNO"] = "01234 5678 90";
+    p["BHNO"] = "TR00 0006 2000 0001";
+    p["AYNO"] = "40";
+    p["ELBNO"] = "5";
+    p["MAAS"] = 1000.0;
+    p["NSUCRET"] = 4.8888888888888;
+    p["SERVIS"] = 7; // no such service
+    p["DTARIH"] = QVariant();
+    p["NCVTAR"] = QDate(2001, 2, 3);
+    personnel::PersonStore store(f.session());
+    ASSERT_EQ(store.add(p, {}), personnel::SaveCheck::Passed);
+    const personnel::PersonValues before = store.read("7");
+    const auto save = [](TPerEkDuzF& form) {
+        for (QPushButton* b : form.findChildren<QPushButton*>())
+            if (b->text() == "K&aydet")
+                b->click();
+    };
+    MessageRecorder boxes;
+    {
+        TPerEkDuzF form(f.session(), [](const QString&) { return QString(); });
+        form.startEdit("7");
+        EXPECT_EQ(child<QLineEdit>(form, "GSM")->text(), "0532 100 1000");
+        EXPECT_EQ(child<QLineEdit>(form, "EVTEL")->text(), "(212)555 12 34");
+        save(form);
+        EXPECT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(boxes.messages.isEmpty());
+    const personnel::PersonValues after = store.read("7");
+    for (const QString& column : personnel::PersonColumns())
+        EXPECT_EQ(after.value(column), before.value(column)) << column.toStdString();
+
+    TPerEkDuzF form(f.session(), [](const QString&) { return QString(); });
+    form.startEdit("7");
+    child<QLineEdit>(form, "GSM")->setText("0533 200 2000");
+    save(form);
+    const personnel::PersonValues edited = store.read("7");
+    for (const QString& column : personnel::PersonColumns())
+        if (column == "GSM")
+            EXPECT_EQ(edited.value(column).toString(), "0533 200 2000");
+        else
+            EXPECT_EQ(edited.value(column), before.value(column)) << column.toStdString();
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -4,6 +4,7 @@
 #include "reports/TemplateFile.h"
 #include "support/ReportOutput.h"
 #include "ui/MessageRecorder.h"
+#include "ui/ScreenFit.h"
 #include "ui/reports/TPerIzinF.h"
 #include "ui/reports/TPerSayF.h"
 #include "ui/reports/TRPreviewF.h"
@@ -17,6 +18,7 @@
 #include <QEvent>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -267,6 +269,25 @@ TEST(PreviewWindowTest, OpensReadableOrAtTheZoomLastChosen) {
     EXPECT_EQ(opened(false)->zoomPercent(), 95);
     opened(false)->action("Normal Boyut")->trigger();
     EXPECT_EQ(opened(true)->zoomPercent(), 100);
+}
+
+// The window opens within the screen's free area, frame and title bar included, as large as
+// that lets it be, and an A3 payroll page fills its width at a readable zoom.
+TEST(PreviewWindowTest, OpensWithinTheScreenAtTheWidthOfThePage) {
+    QTemporaryDir dir;
+    Settings settings(dir.filePath("Settings.ini"));
+    TRPreviewF preview(settings);
+    prepareNumbers(preview, true);
+    preview.show();
+    processEventsFor(50);
+    const QRect area = preview.screen()->availableGeometry();
+    const QSize room = ui::RoomOnScreen(&preview);
+    EXPECT_LE(preview.width(), room.width());
+    EXPECT_LE(preview.height(), room.height());
+    EXPECT_GE(preview.width(), room.width() * 9 / 10);
+    EXPECT_TRUE(area.contains(preview.frameGeometry())) << preview.frameGeometry().y();
+    EXPECT_EQ(preview.zoomMode(), TRPreviewF::ZoomMode::FitWidth);
+    EXPECT_GE(preview.zoomPercent(), 100);
 }
 
 TEST(PreviewWindowTest, MailCommandCarriesItsOwnTokenAndTheFile) {

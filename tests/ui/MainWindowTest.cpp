@@ -6,11 +6,13 @@
 #include "support/TestDatabase.h"
 #include "ui/TAnaf.h"
 #include "ui/THelpF.h"
+#include "ui/payroll/PayrollWindows.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -66,7 +69,7 @@ TEST_F(MainWindowTest, TerminalSettingsStayDisabledForUsersOtherThanAdmin) {
 TEST_F(MainWindowTest, ItemsWithoutAWindowAreDisabledAndRegisteredOnesCheckTheRight) {
     TAnaf window(t.dm(), settings);
     window.beginSession("ALI");
-    EXPECT_TRUE(item(window, "maasZammi")->isEnabled()); // no right asked
+    EXPECT_TRUE(item(window, "maasZammi")->isEnabled()); // the right is asked on opening
     EXPECT_TRUE(item(window, "kullaniciBilgileri")->isEnabled());
     EXPECT_EQ(item(window, "puantaj")->shortcut(), QKeySequence("F5"));
 
@@ -81,6 +84,37 @@ TEST_F(MainWindowTest, ItemsWithoutAWindowAreDisabledAndRegisteredOnesCheckTheRi
     item(window, "puantaj")->trigger();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(boxes.messages.size(), 1);
+}
+
+// A user with reports alone may not change pay: the raise and the carry-over ask the right of
+// the personnel records, which guards the salaries in the personnel form.
+TEST_F(MainWindowTest, WindowsThatChangePayAskThePersonnelRight) {
+    t.dm().exec("update kullanici set rapor = -1 where kad = ?", {"ALI"});
+    TAnaf window(t.dm(), settings);
+    RegisterPayWindows(window);
+    window.beginSession("ALI");
+    QStringList opened;
+    const auto open = [&](const char* name) {
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened << d->windowTitle();
+                d->reject();
+            }
+        });
+        item(window, name)->trigger();
+        QApplication::processEvents();
+    };
+    for (const char* name : {"maasZammi", "donemDevir"}) {
+        boxes.messages.clear();
+        open(name);
+        EXPECT_EQ(boxes.titles(), QStringList({"Yetki Kısıtlaması"})) << name;
+    }
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(", ").toStdString();
+
+    t.dm().exec("update kullanici set perbilgi = -1 where kad = ?", {"ALI"});
+    for (const char* name : {"maasZammi", "donemDevir"})
+        open(name);
+    EXPECT_EQ(opened, QStringList({"Personel Maaş Zammı", "Dönem Devir İşlemi"}));
 }
 
 TEST_F(MainWindowTest, StatusPanelsShowDayCompanyUserAndDatabase) {

@@ -300,6 +300,23 @@ TEST_F(WindowLayout, GeneralPayrollChoices) {
                 << list->item(i)->text().toStdString();
 }
 
+// At the size the window opens with, the field grid shows its day, hour and wage columns whole
+// beside the three lists.
+TEST_F(WindowLayout, GeneralPayrollFieldGridIsWholeAtTheOpeningSize) {
+    TGenelBordroAF window(f.dm(), settings);
+    showPage(window, "Rapor Seçenekleri");
+    window.show();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QTableWidget* grid = window.fieldGrid();
+    ASSERT_EQ(grid->columnCount(), 4);
+    int columns = 0;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        columns += grid->columnWidth(c);
+    EXPECT_GE(grid->viewport()->width(), columns);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+}
+
 // "Aktar": the save dialog's title, then the steps of the export with the count of records.
 TEST_F(WindowLayout, GeneralPayrollExportNamesItsStepsAndCountsTheRecords) {
     TGenelBordroAF window(f.dm(), settings);

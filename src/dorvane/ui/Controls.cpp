@@ -1,10 +1,12 @@
 #include "ui/Controls.h"
+#include "ui/Messages.h"
 
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,6 +15,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -143,8 +146,142 @@ void FitColumnsToContent(QTableView* grid) {
     fitter->fit();
 }
 
+namespace {
+
+// A typed date is taken as typed or refused. The platform's date edit fills each section as it
+// is typed into and keeps the other sections of the old date, so a date typed over the whole
+// text came out mixed with the old one. Here typing replaces the text from the selection (all
+// of it after select-all) or the cursor to the end, a digit after a whole day or month brings
+// its dot, and once the year has four digits, or on Enter or on leaving the box, the text must
+// read as a date d.m.yyyy; else a message says so and the date shown before comes back.
+// Escape drops what was typed; arrow keys and the calendar work as before.
+class TypedDateEdit : public QDateEdit {
+public:
+    TypedDateEdit(const QDate& date, QWidget* parent) : QDateEdit(date, parent) {
+        connect(this, &QDateEdit::dateChanged, this, [this] { typing = false; });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QString text = event->text();
+        const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (plain && text.size() == 1 && (text[0].isDigit() || (typing && isDot(text[0])))) {
+            type(text[0]);
+            event->accept();
+            return;
+        }
+        if (typing && !typingKey(event, plain && !text.isEmpty() && text[0].isPrint())) {
+            event->accept();
+            return;
+        }
+        QDateEdit::keyPressEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override {
+        if (typing)
+            finishTyping();
+        QDateEdit::focusOutEvent(event);
+    }
+
+    // While typing the text is ours; the platform's reading of it is not asked.
+    QValidator::State validate(QString& text, int& pos) const override {
+        return typing ? QValidator::Intermediate : QDateEdit::validate(text, pos);
+    }
+
+private:
+    static bool isDot(QChar c) { return c == '.' || c == '/' || c == '-' || c == ','; }
+
+    // A key other than a digit or a dot while typing: false when it ends here, true when the
+    // date edit is to have it too.
+    bool typingKey(QKeyEvent* event, bool printable) {
+        if (printable)
+            return false; // neither a digit nor a dot: ignored
+        if (event->matches(QKeySequence::SelectAll)) {
+            stopTyping(); // to type the date again
+            return true;
+        }
+        switch (event->key()) {
+        case Qt::Key_Backspace:
+            typed.chop(1);
+            showTyped();
+            return false;
+        case Qt::Key_Escape:
+            stopTyping();
+            return false;
+        case Qt::Key_Delete:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return false;
+        default: // Enter, Tab, arrows up and down: the typed date first, then the key
+            return finishTyping();
+        }
+    }
+
+    void type(QChar c) {
+        if (!typing) {
+            const QLineEdit* line = lineEdit();
+            const int from =
+                line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+            typed = line->text().left(from);
+            if (typed.size() >= displayFormat().size())
+                typed.clear();
+            typing = true;
+        }
+        const QStringList parts = typed.split('.');
+        if (isDot(c)) {
+            if (parts.size() < 3 && !parts.last().isEmpty())
+                typed += '.';
+        } else if (parts.size() < 3 && parts.last().size() == 2) {
+            typed += QString('.') + c;
+        } else if (parts.size() < 3 || parts.last().size() < 4) {
+            typed += c;
+        }
+        showTyped();
+        const QStringList now = typed.split('.');
+        if (now.size() == 3 && now.last().size() == 4)
+            finishTyping();
+    }
+
+    void showTyped() {
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(typed);
+        lineEdit()->setCursorPosition(int(typed.size()));
+    }
+
+    // Takes the typed date or refuses it; false when refused.
+    bool finishTyping() {
+        const QDate date = QDate::fromString(typed, "d.M.yyyy");
+        const QString wrong = typed;
+        stopTyping();
+        if (!date.isValid() || date < minimumDate() || date > maximumDate()) {
+            ShowWarning(this, "Uyarı",
+                        "Girilen tarih geçerli değil: " + wrong +
+                            "\nTarihi gün.ay.yıl biçiminde giriniz (örnek: 03.10.2026).");
+            return false;
+        }
+        setDate(date);
+        return true;
+    }
+
+    // Back to the date shown before typing.
+    void stopTyping() {
+        typing = false;
+        typed.clear();
+        const QSignalBlocker quiet(lineEdit());
+        lineEdit()->setText(textFromDateTime(dateTime()));
+        lineEdit()->selectAll();
+    }
+
+    bool typing = false;
+    QString typed;
+};
+
+} // namespace
+
 QDateEdit* DateBox(QWidget* parent, const QDate& date, const char* objectName) {
-    auto* box = new QDateEdit(date, parent);
+    auto* box = new TypedDateEdit(date, parent);
     if (objectName)
         box->setObjectName(objectName);
     box->setDisplayFormat("dd.MM.yyyy");

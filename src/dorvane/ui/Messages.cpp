@@ -1,4 +1,5 @@
 #include "ui/Messages.h"
+#include "ui/Confirmation.h"
 
 #include "db/TDmod.h"
 
@@ -27,11 +28,15 @@ void translateButtons(QMessageBox& box) {
             b->setText(QString::fromUtf8(text));
 }
 
-QMessageBox::StandardButton showBox(QWidget* parent, const MessageRequest& r) {
+QMessageBox::StandardButton
+showBox(QWidget* parent, const MessageRequest& r,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) {
     // Texts keep the carriage returns of their wording; a label breaks lines at '\n'.
     const QString text = QString(r.text).replace("\r\n", "\n").replace('\r', '\n');
     QMessageBox box(r.icon, r.title, text, r.buttons, parent);
     translateButtons(box);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return QMessageBox::StandardButton(box.exec());
 }
 
@@ -62,6 +67,13 @@ void ShowInformation(QWidget* parent, const QString& title, const QString& text)
 bool AskYesNo(QWidget* parent, const QString& title, const QString& text, QMessageBox::Icon icon) {
     return ShowMessage(parent, {icon, title, text, QMessageBox::Yes | QMessageBox::No}) ==
            QMessageBox::Yes;
+}
+
+bool ConfirmYesNo(QWidget* parent, const QString& title, const QString& text) {
+    const MessageRequest r{QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No};
+    const QMessageBox::StandardButton answer =
+        handler() ? handler()(parent, r) : showBox(parent, r, QMessageBox::No);
+    return answer == QMessageBox::Yes;
 }
 
 bool CheckRight(Session& session, QWidget* parent, const QString& column) {

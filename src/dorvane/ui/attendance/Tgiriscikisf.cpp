@@ -92,7 +92,7 @@ Tgiriscikisf::Tgiriscikisf(Session& session, QWidget* parent)
     : QDialog(parent), session(session), dm(session.database()) {
     setObjectName("Tgiriscikisf");
     setWindowTitle("Giriş ve Çıkışlar");
-    resize(1200, 720);
+    resize(1200, 680);
     model = new PairsModel({{"PKNO", "Kart No"},
                             {"AD", "Adı"},
                             {"SOYAD", "Soyadı"},

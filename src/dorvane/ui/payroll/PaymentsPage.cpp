@@ -26,8 +26,9 @@ QTableWidgetItem* cell(const QString& text, bool right) {
 
 } // namespace
 
-PaymentsPage::PaymentsPage(TDmod& dm, CurrentPerson currentPerson, QWidget* parent)
-    : QWidget(parent), dm(dm), currentPerson(std::move(currentPerson)) {
+PaymentsPage::PaymentsPage(TDmod& dm, CurrentPerson currentPerson, QWidget* parent,
+                           std::function<bool()> mayPay)
+    : QWidget(parent), dm(dm), currentPerson(std::move(currentPerson)), mayPay(std::move(mayPay)) {
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel("Dönem Adı", this));
@@ -133,6 +134,8 @@ QString PaymentsPage::totalText(const QString& caption) const {
 }
 
 void PaymentsPage::pay() {
+    if (mayPay && !mayPay())
+        return;
     const TOdemeF::Person person = currentPerson();
     ui::Guarded(this, [&] {
         const std::optional<payroll::PeriodRange> period =

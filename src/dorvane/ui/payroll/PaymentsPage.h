@@ -18,7 +18,9 @@ class PaymentsPage : public QWidget {
     Q_OBJECT
 public:
     using CurrentPerson = std::function<TOdemeF::Person()>;
-    PaymentsPage(TDmod& dm, CurrentPerson currentPerson, QWidget* parent = nullptr);
+    // mayPay checks the user's right before the payment window opens (empty: no check).
+    PaymentsPage(TDmod& dm, CurrentPerson currentPerson, QWidget* parent = nullptr,
+                 std::function<bool()> mayPay = {});
 
     // Reads the period names again and fills the page for the current person.
     void reload();
@@ -33,6 +35,7 @@ private:
 
     TDmod& dm;
     CurrentPerson currentPerson;
+    std::function<bool()> mayPay;
     QComboBox* periodName = nullptr;
     QTableWidget* grid = nullptr;
     QGridLayout* totalsGrid = nullptr;

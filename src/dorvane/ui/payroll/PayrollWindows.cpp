@@ -19,12 +19,14 @@ void RegisterPayrollReportWindows(TAnaf& main) {
     });
 }
 
+// The windows that change pay ask the right that guards the salary fields of the personnel
+// record.
 void RegisterPayWindows(TAnaf& main) {
-    main.registerWindow("maasZammi", {}, [&main] {
+    main.registerWindow("maasZammi", kPayRight, [&main] {
         TMaasArtirF window(main.database(), main.settings(), &main);
         window.exec();
     });
-    main.registerWindow("donemDevir", {}, [&main] {
+    main.registerWindow("donemDevir", kPayRight, [&main] {
         TDonemDevirF window(main.database(), &main);
         window.exec();
     });

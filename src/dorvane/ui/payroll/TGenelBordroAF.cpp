@@ -24,6 +24,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -61,6 +62,16 @@ void fillList(QListWidget* list, const std::vector<CatalogueItem>& items) {
 void readList(const QListWidget* list, std::vector<CatalogueItem>& items) {
     for (size_t i = 0; i < items.size(); ++i)
         items[i].column.chosen = list->item(int(i))->checkState() == Qt::Checked;
+}
+
+// The grid never gets narrower than its columns (as wide as their captions and cells) and a
+// vertical scroll bar, so that its tick cells stay in view beside the three lists.
+void keepWholeGridInView(QTableWidget* grid) {
+    int width = 2 * grid->frameWidth() + grid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < grid->columnCount(); ++c)
+        width += qMax(static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c),
+                      grid->horizontalHeader()->sectionSizeHint(c));
+    grid->setMinimumWidth(width);
 }
 
 } // namespace
@@ -226,6 +237,7 @@ void TGenelBordroAF::showCatalogue() {
             grid->setItem(r, c + 1, item);
         }
     }
+    keepWholeGridInView(grid);
 }
 
 void TGenelBordroAF::toggleCell(int row, int column) {

@@ -1,5 +1,6 @@
 #include "ui/payroll/TMaasArtirF.h"
 
+#include "ui/Confirmation.h"
 #include "ui/Controls.h"
 #include "ui/Messages.h"
 #include "ui/reports/ReportRunner.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -67,10 +69,13 @@ TMaasArtirF::TMaasArtirF(TDmod& dm, Settings& settings, QWidget* parent)
     progress = new QProgressBar(this);
     progress->hide();
     layout->addWidget(progress);
-    ui::AddButtonRow(this, layout,
-                     {{"&Zam Yap", [this] { applyRaise(); }},
-                      {"Önizleme", [this] { preview(); }},
-                      {"Kapa&t", [this] { reject(); }}});
+    const QList<QPushButton*> buttons = ui::AddButtonRow(this, layout,
+                                                         {{"&Zam Yap", [this] { applyRaise(); }},
+                                                          {"Önizleme", [this] { preview(); }},
+                                                          {"Kapa&t", [this] { reject(); }}});
+    // Enter in an input starts nothing, a raise least of all.
+    for (QPushButton* b : buttons)
+        b->setAutoDefault(false);
 }
 
 payroll::RaiseSelection TMaasArtirF::selection() const {
@@ -89,12 +94,17 @@ int TMaasArtirF::rate() const {
 
 void TMaasArtirF::applyRaise() {
     payroll::RaiseSelection s;
-    if (!ui::Guarded(this, [&] { s = selection(); }))
+    int persons = 0;
+    if (!ui::Guarded(this, [&] {
+            s = selection();
+            persons = payroll::RaisePreviewRows(dm, s, rate()).size();
+        }))
         return;
-    if (s.isEmpty() &&
-        !ui::AskYesNo(this, kTitle,
-                      "Hiçbir seçim koşulu verilmedi. Çalışan tüm personelin maaşına zam "
-                      "yapılsın mı?"))
+    const QString question =
+        s.isEmpty() ? QString("Hiçbir seçim koşulu verilmedi. Çalışan tüm personelin (%1 kişi) "
+                              "maaşına %%2 zam yapılsın mı?")
+                    : QString("Seçilen %1 personelin maaşına %%2 zam yapılsın mı?");
+    if (!ui::ConfirmYesNo(this, kTitle, question.arg(persons).arg(rate())))
         return;
     payroll::RaiseResult result;
     progress->setValue(0);

@@ -2,6 +2,7 @@
 
 #include "rules/CodeLookup.h"
 #include "ui/Controls.h"
+#include "ui/MaskedInput.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -19,12 +20,6 @@ using personnel::LeaveCheck;
 using personnel::LeaveKind;
 
 namespace {
-
-QLineEdit* maskedTime(const QString& mask, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setInputMask(mask);
-    return e;
-}
 
 QButtonGroup* radioPair(QWidget* parent, QGroupBox* box, const char* first, const char* second) {
     auto* group = new QButtonGroup(parent);
@@ -59,9 +54,9 @@ LeaveInputs::LeaveInputs(TDmod& dm, const Captions& captions, QWidget* parent)
     kind = radioPair(this, kindBox, "Saatlik İzin", "Tam Günlük İzin");
     grid->addWidget(kindBox, 2, 0, 1, 2);
 
-    startTime = maskedTime("99:99", this);
-    endTime = maskedTime("99:99", this);
-    duration = maskedTime("99:99;0", this);
+    startTime = ui::MaskedBox(this, "99:99", "startTime");
+    endTime = ui::MaskedBox(this, "99:99", "endTime");
+    duration = ui::MaskedBox(this, "99:99;0", "duration");
     grid->addWidget(new QLabel("Başlangıç Saati", this), 3, 0);
     grid->addWidget(startTime, 3, 1);
     grid->addWidget(new QLabel("Bitiş Saati", this), 4, 0);
@@ -113,9 +108,9 @@ Leave LeaveInputs::leave() {
     l.kind = kind->checkedId() == 0 ? LeaveKind::Hourly : LeaveKind::FullDay;
     l.start = startDate->date();
     l.end = endDate->date();
-    l.startTime = startTime->text();
-    l.endTime = endTime->text();
-    l.duration = duration->text();
+    l.startTime = ui::MaskedText(startTime);
+    l.endTime = ui::MaskedText(endTime);
+    l.duration = ui::MaskedText(duration);
     const int fieldCode = rules::CodeByName(dm, "BORDRO", field->currentText());
     l.field = fieldCode > 0 ? std::optional<int>(fieldCode) : std::nullopt;
     l.excuse = excuse->currentText();

@@ -80,8 +80,7 @@ QWidget* PersonSelectionPanel::buildFilters(Restriction restriction) {
         connect(state, &QButtonGroup::idClicked, this, [this] { relist(); });
     } else {
         hiredByBox = new QCheckBox("Tarihinden Sonra İşe Girenleri Gösterme", box);
-        hiredBy = new QDateEdit(QDate::currentDate(), box);
-        hiredBy->setDisplayFormat("dd.MM.yyyy");
+        hiredBy = ui::DateBox(box);
         grid->addWidget(hiredBy, 6, 0);
         grid->addWidget(hiredByBox, 6, 1);
         connect(hiredByBox, &QCheckBox::toggled, this, [this] { relist(); });

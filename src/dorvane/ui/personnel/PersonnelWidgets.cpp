@@ -141,10 +141,10 @@ void fitFiveDigits(QLineEdit* box) {
 
 } // namespace
 
+// No input mask: a mask whose blank is the digit 0 drops every typed 0 from the text read.
 QLineEdit* MakeCardRangeInput(QWidget* parent) {
-    auto* input = new QLineEdit(parent);
-    input->setInputMask("99999;0");
-    fitFiveDigits(input);
+    QLineEdit* input = MakeCardNumberBox(parent);
+    input->setPlaceholderText("00000");
     return input;
 }
 
@@ -168,7 +168,7 @@ QWidget* WithCardPicker(TDmod& dm, QLineEdit* input, QWidget* parent) {
     QObject::connect(pick, &QToolButton::clicked, box, [&dm, input, box] {
         const QString card = TPerSecF::pickCard(dm, box);
         if (!card.isEmpty())
-            input->setText(card.rightJustified(5, '0'));
+            input->setText(card);
     });
     return box;
 }

@@ -88,8 +88,8 @@ struct CodeListBoxes {
     void clear();
 };
 
-// A card input of five digits with "0" for blanks: empty reads "00000". The button beside it
-// opens the card picker.
+// A bound of a card range: at most five digits, kept exactly as typed or picked; an empty box
+// (shown as "00000") gives no bound.
 QLineEdit* MakeCardRangeInput(QWidget* parent);
 // A card input of at most five digits that starts empty.
 QLineEdit* MakeCardNumberBox(QWidget* parent);

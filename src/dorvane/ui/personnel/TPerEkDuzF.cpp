@@ -1,7 +1,10 @@
 #include "ui/personnel/TPerEkDuzF.h"
 
 #include "personnel/CodeLists.h"
+#include "ui/Controls.h"
+#include "ui/MaskedInput.h"
 #include "ui/Messages.h"
+#include "ui/ScreenFit.h"
 #include "ui/personnel/PersonnelWidgets.h"
 #include "ui/personnel/TIlIlcekodF.h"
 
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,6 +33,19 @@ enum class Kind { Card, Text, Name, Code, Date, OptionalDate, Money, Count, Choi
 
 // Marks the inputs that hold amounts.
 const char* const kMoneyProperty = "money";
+// The input mask of a masked input, which a stored value that does not fit it goes without.
+const char* const kMaskProperty = "mask";
+
+// Shows a stored text; one that the box's mask would change is shown as it is, unmasked.
+void showText(QLineEdit* line, const QString& text) {
+    const QString mask = line->property(kMaskProperty).toString();
+    line->setInputMask(mask);
+    line->setText(text);
+    if (!mask.isEmpty() && ui::MaskedText(line) != text) {
+        line->setInputMask({});
+        line->setText(text);
+    }
+}
 
 } // namespace
 
@@ -129,10 +146,11 @@ void TPerEkDuzF::buildInputs() {
     auto* tabs = new QTabWidget(this);
     QFormLayout* forms[3];
     const char* pageNames[] = {"Genel Bilgiler", "Nüfus Bilgileri", "Diğer Bilgiler"};
+    // Each page scrolls, so that the form fits a small screen with its buttons in view.
     for (int i = 0; i < 3; ++i) {
         auto* page = new QWidget(tabs);
         forms[i] = new QFormLayout(page);
-        tabs->addTab(page, pageNames[i]);
+        tabs->addTab(ui::ScrollingPage(page), pageNames[i]);
     }
     for (const Input& in : all) {
         QWidget* page = forms[in.page]->parentWidget();
@@ -213,8 +231,8 @@ QWidget* TPerEkDuzF::addInput(const Input& in, QWidget* page) {
         break;
     }
     case Kind::Mask: {
-        auto* e = new QLineEdit(page);
-        e->setInputMask(in.items.first());
+        QLineEdit* e = ui::MaskedBox(page, in.items.first());
+        e->setProperty(kMaskProperty, in.items.first());
         widget = e;
         break;
     }
@@ -230,13 +248,9 @@ QWidget* TPerEkDuzF::addInput(const Input& in, QWidget* page) {
         break;
     }
     case Kind::Date:
-    case Kind::OptionalDate: {
-        auto* d = new QDateEdit(page);
-        d->setDisplayFormat("dd.MM.yyyy");
-        d->setCalendarPopup(true);
-        widget = d;
+    case Kind::OptionalDate:
+        widget = ui::DateBox(page);
         break;
-    }
     }
     widget->setObjectName(in.column);
     inputs[in.column] = widget;
@@ -301,30 +315,46 @@ void TPerEkDuzF::showRecord(const PersonValues& p) {
                 date->setEnabled(v.toDate().isValid());
             }
         } else if (auto* line = qobject_cast<QLineEdit*>(it.value())) {
-            line->setText(line->property(kMoneyProperty).toBool() ? personnel_ui::MoneyText(v)
-                                                                  : v.toString());
+            if (line->property(kMoneyProperty).toBool())
+                line->setText(personnel_ui::MoneyText(v));
+            else
+                showText(line, v.toString());
         }
     }
+    shown.clear();
+    for (auto it = inputs.cbegin(); it != inputs.cend(); ++it)
+        shown[it.key()] = {p.value(it.key()), inputValue(it.key(), it.value())};
 }
 
+QVariant TPerEkDuzF::inputValue(const QString& column, QWidget* input) const {
+    if (auto* codes = dynamic_cast<personnel_ui::CodeListBox*>(input)) {
+        const auto code = personnel::CodeByName(
+            session.database(), personnel::CodeList(codes->codeList()), codes->name());
+        return code ? QVariant(*code) : QVariant();
+    }
+    if (auto* choice = qobject_cast<QComboBox*>(input))
+        return choice->currentText();
+    if (auto* date = qobject_cast<QDateEdit*>(input)) {
+        const QCheckBox* tick = dateTicks.value(column);
+        return (!tick || tick->isChecked()) ? QVariant(date->date()) : QVariant();
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(input)) {
+        if (line->property(kMoneyProperty).toBool())
+            return personnel_ui::MoneyValue(line->text());
+        return ui::MaskedText(line);
+    }
+    return {};
+}
+
+// An input that still reads as it did when the record was shown gives the stored value back
+// unchanged: what a box shows is not always what was stored (a mask, an amount's format, a
+// date box that cannot be empty, a code without a name).
 PersonValues TPerEkDuzF::readInputs() {
     PersonValues p;
     for (auto it = inputs.cbegin(); it != inputs.cend(); ++it) {
-        const QString& column = it.key();
-        if (auto* codes = dynamic_cast<personnel_ui::CodeListBox*>(it.value())) {
-            const auto code = personnel::CodeByName(
-                session.database(), personnel::CodeList(codes->codeList()), codes->name());
-            p[column] = code ? QVariant(*code) : QVariant();
-        } else if (auto* choice = qobject_cast<QComboBox*>(it.value())) {
-            p[column] = choice->currentText();
-        } else if (auto* date = qobject_cast<QDateEdit*>(it.value())) {
-            const QCheckBox* tick = dateTicks.value(column);
-            p[column] = (!tick || tick->isChecked()) ? QVariant(date->date()) : QVariant();
-        } else if (auto* line = qobject_cast<QLineEdit*>(it.value())) {
-            const QString text = line->text();
-            const bool money = line->property(kMoneyProperty).toBool();
-            p[column] = money ? QVariant(personnel_ui::MoneyValue(text)) : QVariant(text);
-        }
+        const QVariant now = inputValue(it.key(), it.value());
+        const auto before = shown.constFind(it.key());
+        p[it.key()] = before != shown.cend() && before->shown == now ? before->stored : now;
     }
     return p;
 }

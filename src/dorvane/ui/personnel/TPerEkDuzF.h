@@ -32,6 +32,7 @@ private:
     QWidget* addInput(const Input& in, QWidget* page);
     void clearInputs();
     void showRecord(const personnel::PersonValues& p);
+    QVariant inputValue(const QString& column, QWidget* input) const;
     personnel::PersonValues readInputs();
     void save();
     void deriveHourlyWage();
@@ -44,6 +45,12 @@ private:
     QString currentCard; // empty in new mode
     QHash<QString, QWidget*> inputs;
     QHash<QString, QCheckBox*> dateTicks;
+    // Per input, the value of the record shown and what the input read right after.
+    struct Shown {
+        QVariant stored;
+        QVariant shown;
+    };
+    QHash<QString, Shown> shown;
     QLabel* photo = nullptr;
     personnel::PhotoChange photoChange;
     QCheckBox* serial = nullptr;

@@ -8,6 +8,7 @@
 #include "ui/Messages.h"
 #include "ui/payroll/EarningsPageButtons.h"
 #include "ui/payroll/PaymentsPage.h"
+#include "ui/payroll/PayrollWindows.h"
 #include "ui/personnel/TFilitreF.h"
 #include "ui/personnel/TIzinDuzeltF.h"
 #include "ui/personnel/TIzinEkleF.h"
@@ -336,7 +337,7 @@ QWidget* TPersonelF::buildPaymentsPage() {
             return TOdemeF::Person{currentCard(), record.value("AD").toString(),
                                    record.value("SOYAD").toString()};
         },
-        this);
+        this, [this] { return guardedRight(kPayRight); });
     return paymentsPage;
 }
 

@@ -75,7 +75,7 @@ TPerListF::TPerListF(Session& session, Settings& settings, const QString& option
     button("&Ayarlar", [this] { openColumnSettings(); });
     button("Kapa&t", [this] { close(); });
     layout->addLayout(row);
-    resize(1100, 720);
+    resize(1100, 680);
 
     relistGuarded();
     applyColumnSettings();

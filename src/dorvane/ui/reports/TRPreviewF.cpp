@@ -5,6 +5,7 @@
 #include "reports/ReportPainter.h"
 #include "reports/TemplateFile.h"
 #include "ui/Messages.h"
+#include "ui/ScreenFit.h"
 #include "ui/reports/TemplateEditor.h"
 
 #include <QAction>
@@ -90,7 +91,8 @@ TRPreviewF::TRPreviewF(Settings& settings, QWidget* parent)
     : QDialog(parent), settings(settings), printerDevice(QPrinter::HighResolution) {
     setWindowTitle("Önizleme");
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(1000, 760);
+    // As large as the screen allows, so that the page width reads at a readable zoom.
+    ui::FitOnScreen(this, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(this);

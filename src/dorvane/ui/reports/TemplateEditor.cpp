@@ -30,7 +30,7 @@ TemplateEditor::TemplateEditor(const ReportDefinition& definition, const QString
     : QDialog(parent), input(input), file(templateFile), lastGood(definition) {
     setWindowTitle("Rapor Şablonu - " + (file.isEmpty() ? definition.title : file));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(1400, 860);
+    resize(1300, 700);
     auto* layout = new QVBoxLayout(this);
     auto* split = new QSplitter(this);
     editor = new QPlainTextEdit(split);
