@@ -305,6 +305,7 @@ TEST(CollectRunTest, ASecondRunDoesNothingAndAnUnknownCollectorIsNotStarted) {
 
     {
         TransactionFileLock running;
+        ASSERT_TRUE(EnsureCollectionFolder(f.folder()));
         ASSERT_TRUE(running.acquire(CollectionFolder(f.folder()) + "/Toplama.kilit", 0, true));
         const CliRun second = collect(f);
         EXPECT_EQ(second.code, 3) << output(second);
