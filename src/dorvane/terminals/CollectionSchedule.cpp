@@ -49,7 +49,9 @@ QString calendarForMinutes(int minutes) {
 }
 
 bool evenInterval(int minutes) {
-    if (minutes >= 1 && minutes < 60)
+    if (minutes < 1)
+        return false;
+    if (minutes < 60)
         return 60 % minutes == 0;
     return minutes % 60 == 0 && minutes <= 24 * 60 && (24 * 60) % minutes == 0;
 }
