@@ -118,8 +118,10 @@ int main(int argc, char** argv) {
     QFile::link(ZK_COLLECTOR, root.filePath("bin/zk-collector"));
 
     QByteArray sbxList = QByteArray(SimHome::kDeviceHeader) + "\r\n";
+    root.mkpath("z");
     zk::TerminalStore store;
-    store.open(root.filePath("z/Data.db"));
+    if (!store.open(root.filePath("z/Data.db")))
+        return 1;
     write(root.filePath("z/Settings.ini"), "[Options]\r\nveriDosya2=0\r\nVeriSil=1\r\n");
     for (int d = 0; d < kDevicesPerCollector; ++d) {
         write(root.filePath(QString("s/d%1/records.txt").arg(d)), deviceRecords(d, records, true));
