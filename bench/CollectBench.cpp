@@ -28,30 +28,7 @@ constexpr int kDevicesPerCollector = 5;
 constexpr int kPersonsPerDevice = 100;
 
 TerminalType layout(const QString& name, bool sbx, const QString& exePath, const QString& file) {
-    TerminalType t;
-    t.name = name;
-    if (sbx) {
-        t.terminal = {1, 3};
-        t.card = {6, 5};
-        t.key = {12, 1};
-        t.year = {14, 4};
-        t.month = {19, 2};
-        t.day = {22, 2};
-        t.hour = {25, 2};
-        t.minute = {28, 2};
-        t.exitKeys = {"0", "", "", ""};
-    } else {
-        t.card = {1, 5};
-        t.day = {7, 2};
-        t.month = {10, 2};
-        t.year = {13, 4};
-        t.hour = {18, 2};
-        t.minute = {21, 2};
-        t.key = {31, 1};
-        t.terminal = {24, 2};
-        t.exitKeys = {"2", "", "", ""};
-    }
-    t.entryKeys = {"1", "", "", ""};
+    TerminalType t = sbx ? SbxLineType(name) : ZkBulkLineType(name);
     t.programPath = exePath;
     t.transactionFile = file;
     return t;

@@ -27,44 +27,18 @@ using namespace terminals;
 
 namespace {
 
-const QString kSbxEntry = "1", kSbxExit = QString::number(5 * 256 + 1);
-
-// The sbx-collector line: device 1-3, user 6-10, key 12, date 14-23, time 25-29.
-TerminalType sbxType(const QString& exePath, const QString& file) {
-    TerminalType t;
-    t.name = "SBX";
-    t.terminal = {1, 3};
-    t.card = {6, 5};
-    t.key = {12, 1};
-    t.year = {14, 4};
-    t.month = {19, 2};
-    t.day = {22, 2};
-    t.hour = {25, 2};
-    t.minute = {28, 2};
-    t.entryKeys = {"1", "", "", ""};
-    t.exitKeys = {"0", "", "", ""};
+TerminalType collectorType(TerminalType t, const QString& exePath, const QString& file) {
     t.programPath = exePath;
     t.transactionFile = file;
     return t;
 }
 
-// The zk-collector bulk line: user 1-5, date 7-16, time 18-22, machine 24-25, status 30-31.
+TerminalType sbxType(const QString& exePath, const QString& file) {
+    return collectorType(SbxLineType(), exePath, file);
+}
+
 TerminalType zkType(const QString& name, const QString& exePath, const QString& file) {
-    TerminalType t;
-    t.name = name;
-    t.card = {1, 5};
-    t.day = {7, 2};
-    t.month = {10, 2};
-    t.year = {13, 4};
-    t.hour = {18, 2};
-    t.minute = {21, 2};
-    t.key = {31, 1};
-    t.terminal = {24, 2};
-    t.entryKeys = {"1", "", "", ""};
-    t.exitKeys = {"2", "", "", ""};
-    t.programPath = exePath;
-    t.transactionFile = file;
-    return t;
+    return collectorType(ZkBulkLineType(name), exePath, file);
 }
 
 zk::TerminalRow zkDevice(const QString& address, const QString& port = "4370") {
