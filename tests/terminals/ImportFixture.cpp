@@ -129,3 +129,35 @@ QString Line(const QString& card, const QString& date, const QString& time, cons
              const QString& terminal) {
     return QStringLiteral("%1 %2 %3 %4 %5").arg(card, date, time, key, terminal);
 }
+
+terminals::TerminalType SbxLineType(const QString& name) {
+    terminals::TerminalType t;
+    t.name = name;
+    t.terminal = {1, 3};
+    t.card = {6, 5};
+    t.key = {12, 1};
+    t.year = {14, 4};
+    t.month = {19, 2};
+    t.day = {22, 2};
+    t.hour = {25, 2};
+    t.minute = {28, 2};
+    t.entryKeys = {"1", "", "", ""};
+    t.exitKeys = {"0", "", "", ""};
+    return t;
+}
+
+terminals::TerminalType ZkBulkLineType(const QString& name) {
+    terminals::TerminalType t;
+    t.name = name;
+    t.card = {1, 5};
+    t.day = {7, 2};
+    t.month = {10, 2};
+    t.year = {13, 4};
+    t.hour = {18, 2};
+    t.minute = {21, 2};
+    t.key = {31, 1};
+    t.terminal = {24, 2};
+    t.entryKeys = {"1", "", "", ""};
+    t.exitKeys = {"2", "", "", ""};
+    return t;
+}

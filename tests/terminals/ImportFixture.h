@@ -37,5 +37,12 @@ private:
     TestDatabase db;
 };
 
+// The layouts of the collectors' lines. sbx-collector: device 1-3, user 6-10 (the last five of
+// its six digits), key 12 (entry "1", exit "0"), date 14-23, time 25-29. zk-collector's bulk
+// line: user 1-5, date 7-16, time 18-22, machine 24-25, first status value 30-31 (entry "1",
+// exit "2").
+terminals::TerminalType SbxLineType(const QString& name = "SBX");
+terminals::TerminalType ZkBulkLineType(const QString& name = "ZK");
+
 QString Line(const QString& card, const QString& date, const QString& time,
              const QString& key = "1", const QString& terminal = "T1");

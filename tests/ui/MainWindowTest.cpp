@@ -4,9 +4,11 @@
 #include "core/AppPaths.h"
 #include "core/Users.h"
 #include "support/TestDatabase.h"
+#include "terminals/CollectionRecord.h"
 #include "ui/TAnaf.h"
 #include "ui/THelpF.h"
 #include "ui/payroll/PayrollWindows.h"
+#include "ui/terminals/CollectionPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -293,3 +295,18 @@ TEST_F(MainWindowTest, AnAbnormalEndOfTheLastRunIsReportedOnce) {
 } // namespace
 
 #include "MainWindowTest.moc"
+
+TEST_F(MainWindowTest, ShowsTheDevicesTheUnattendedCollectionRecorded) {
+    {
+        TAnaf window(t.dm(), settings);
+        EXPECT_FALSE(window.findChild<ui::CollectionPanel*>("toplamaPaneli")->isVisibleTo(&window));
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    ASSERT_TRUE(terminals::StoreCollectionRecord(ProgramFolder(), {now, now, false, "Toplama"},
+                                                 {{"SBX", "Kapı", now, now, false, 2, ""}}));
+    TAnaf window(t.dm(), settings);
+    const auto* panel = window.findChild<ui::CollectionPanel*>("toplamaPaneli");
+    EXPECT_TRUE(panel->isVisibleTo(&window));
+    ASSERT_EQ(panel->lines().size(), 1);
+    EXPECT_TRUE(panel->lines()[0].text.startsWith("Kapı (SBX): son okuma "));
+}

@@ -46,28 +46,53 @@ QString ReadSecretFile(const QString& path) {
     return line;
 }
 
-std::unique_ptr<CliSession> OpenCliSession(const QCommandLineParser& parser, const QString& right) {
-    const QString user = parser.value("user");
-    if (user.isEmpty())
-        throw CliError{QStringLiteral("--user verilmedi.")};
-    QString password = parser.isSet("password-file") ? ReadSecretFile(parser.value("password-file"))
-                                                     : qEnvironmentVariable("DORVANE_PASSWORD");
-    const QString database =
-        parser.isSet("database") ? parser.value("database") : Settings().databasePath();
+namespace {
 
+std::unique_ptr<CliSession> connectTo(const QString& database) {
     auto s = std::make_unique<CliSession>();
     try {
         s->dm.connect(database);
     } catch (const db::DbError& e) {
         throw CliError{QStringLiteral("Veri Tabanı Bağlantı Hatası.: %1").arg(e.text)};
     }
+    s->session = std::make_unique<Session>(s->dm);
+    return s;
+}
+
+void checkRight(CliSession& s, const QString& right) {
+    if (!right.isEmpty() && !s.session->hasRight(right))
+        throw CliError{QString::fromUtf8(kRightRefusedMessage)};
+}
+
+} // namespace
+
+QString DatabaseOption(const QCommandLineParser& parser) {
+    return parser.isSet("database") ? parser.value("database") : Settings().databasePath();
+}
+
+std::unique_ptr<CliSession> OpenCliSession(const QCommandLineParser& parser, const QString& right) {
+    const QString user = parser.value("user");
+    if (user.isEmpty())
+        throw CliError{QStringLiteral("--user verilmedi.")};
+    QString password = parser.isSet("password-file") ? ReadSecretFile(parser.value("password-file"))
+                                                     : qEnvironmentVariable("DORVANE_PASSWORD");
+    auto s = connectTo(DatabaseOption(parser));
     QString storedName;
     if (!CheckLogin(s->dm, user, password, &storedName))
         throw CliError{QString::fromUtf8(kWrongLogin)};
-    s->session = std::make_unique<Session>(s->dm);
     s->session->setUser(storedName);
-    if (!right.isEmpty() && !s->session->hasRight(right))
-        throw CliError{QString::fromUtf8(kRightRefusedMessage)};
+    checkRight(*s, right);
+    return s;
+}
+
+std::unique_ptr<CliSession> OpenRecordedUserSession(const QString& database, const QString& user,
+                                                    const QString& right) {
+    auto s = connectTo(database);
+    const db::Rows rows = s->dm.select("select kad from kullanici where kad = ?", {user});
+    if (user.isEmpty() || rows.empty())
+        throw CliError{QStringLiteral("Kayıtlı kullanıcı \"%1\" bulunamadı.").arg(user)};
+    s->session->setUser(rows.value(0, 0).toString());
+    checkRight(*s, right);
     return s;
 }
 

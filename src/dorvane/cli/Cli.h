@@ -47,6 +47,13 @@ struct CliSession {
 std::unique_ptr<CliSession> OpenCliSession(const QCommandLineParser& parser,
                                            const QString& right = QString());
 
+// A run on behalf of a user who logged in earlier with a password (a scheduled job that user
+// set up): the user must still exist and hold the right (empty: none).
+std::unique_ptr<CliSession> OpenRecordedUserSession(const QString& database, const QString& user,
+                                                    const QString& right = QString());
+// --database, or [Database] Path of the settings.
+QString DatabaseOption(const QCommandLineParser& parser);
+
 QString ReadSecretFile(const QString& path);
 void PrintLine(const QString& text);
 

@@ -29,18 +29,6 @@ int toleranceOption(const QCommandLineParser& parser, const Settings& settings) 
     return v;
 }
 
-QString summary(const ImportCounters& c) {
-    return QStringLiteral("Aktarilan Kayit Sayisi: %1; Tanimsiz Kart Sayisi: %2; Geçersiz Tarih ve "
-                          "Saat: %3; Tekrar Eden Kart: %4; Geçersiz Terminal: %5; Geçersiz "
-                          "Mazeret Karti: %6")
-        .arg(c.transferred)
-        .arg(c.undefinedCard)
-        .arg(c.invalidDateTime)
-        .arg(c.repeated)
-        .arg(c.invalidTerminal)
-        .arg(c.invalidSpecialCard);
-}
-
 // Imports a transaction file with a terminal type, as the import window does.
 int runImport(const QStringList& arguments) {
     QCommandLineParser parser;
@@ -91,7 +79,7 @@ int runImport(const QStringList& arguments) {
         break;
     }
     s->session->log(ActivityKind::EntryExitRecords, ImportActivityMessage(r.counters));
-    PrintLine(summary(r.counters));
+    PrintLine(ImportSummaryText(r.counters));
     return 0;
 }
 

@@ -949,6 +949,18 @@ QString ImportActivityMessage(const ImportCounters& c) {
         .arg(c.repeated);
 }
 
+QString ImportSummaryText(const ImportCounters& c) {
+    return QStringLiteral("Aktarilan Kayit Sayisi: %1; Tanimsiz Kart Sayisi: %2; Geçersiz Tarih ve "
+                          "Saat: %3; Tekrar Eden Kart: %4; Geçersiz Terminal: %5; Geçersiz "
+                          "Mazeret Karti: %6")
+        .arg(c.transferred)
+        .arg(c.undefinedCard)
+        .arg(c.invalidDateTime)
+        .arg(c.repeated)
+        .arg(c.invalidTerminal)
+        .arg(c.invalidSpecialCard);
+}
+
 QString LoadedDateText(const QDateTime& when) {
     return QLocale(QLocale::Turkish).toString(when, "dd MMMM yyyy dddd  hh:mm:ss");
 }

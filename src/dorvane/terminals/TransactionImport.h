@@ -125,6 +125,8 @@ private:
 
 // "Saatten Bilgi Aktarma. Aktarılan Kayıt : ..." for the activity log.
 QString ImportActivityMessage(const ImportCounters& counters);
+// The six counters with the window's labels, as the command line prints them.
+QString ImportSummaryText(const ImportCounters& counters);
 // [Transfer] LoadedDate: "dd mmmm yyyy dddd  hh:mm:ss" in the system's language.
 QString LoadedDateText(const QDateTime& when);
 // Temp/ER<month name><yyyy>.Err, the monthly error file the window's button opens.

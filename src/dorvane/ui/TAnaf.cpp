@@ -9,6 +9,7 @@
 #include "ui/TKurulumF.h"
 #include "ui/TPassf.h"
 #include "ui/WindowRegistry.h"
+#include "ui/terminals/CollectionPanel.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -262,6 +263,7 @@ void TAnaf::buildCentralPanel() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new PicturePanel, 1);
+    layout->addWidget(new ui::CollectionPanel(ProgramFolder()));
     auto* web = new QLabel(QStringLiteral("%1 — <a href=\"%2\">%2</a>")
                                .arg(ui::identity::kMaker, ui::identity::kWebAddress));
     web->setObjectName("webPanel");
