@@ -194,6 +194,7 @@ TEST(EndToEndTest, ACollectorKilledAtRandomMomentsWhileImportsRunLosesNothing) {
     }
     home.writeDeviceList(rows);
     const QString file = home.path("Hareketler.txt");
+    home.writeFile("Hareketler.txt", {}); // the imports start before the first transfer
 
     SharedTestDatabases shared;
     ImportFixture f;

@@ -271,6 +271,7 @@ TEST(CollectorImportTest, ACollectorKilledAtRandomMomentsWhileImportsRunLosesNot
     storeDevices(sim, rows);
     sim.writeFile("Settings.ini", "[Options]\r\nveriDosya2=0\r\nVeriSil=1\r\n");
     const QString file = sim.path("veri.txt");
+    sim.writeFile("veri.txt", {}); // the imports start before the first transfer
 
     SharedTestDatabases shared;
     ImportFixture f;
