@@ -149,13 +149,13 @@ TEST(EndToEndTest, AnImportRunningWhileTheCollectorAppendsLosesAndDoublesNothing
 
 namespace {
 
-// A day of an entry and an exit for each person of a device: users device*100+1.. .
+// A day of an entry and an exit for each person of a device: users device*1000+1.. .
 QByteArray dayOfRecords(int device, int persons, const QDate& date) {
     QByteArray out;
     for (int p = 1; p <= persons; ++p) {
         const QString day = date.toString("yyyy-MM-dd ");
-        out += (Record(device * 100 + p, 1, day + "08:00:00") + "\n" +
-                Record(device * 100 + p, 5 * 256 + 1, day + "17:00:00") + "\n")
+        out += (Record(device * 1000 + p, 1, day + "08:00:00") + "\n" +
+                Record(device * 1000 + p, 5 * 256 + 1, day + "17:00:00") + "\n")
                    .toUtf8();
     }
     return out;
@@ -183,14 +183,14 @@ struct Started {
 // run on the same file: in the end every record of the devices is in the database exactly
 // once, as after one uninterrupted transfer and import.
 TEST(EndToEndTest, ACollectorKilledAtRandomMomentsWhileImportsRunLosesNothing) {
-    constexpr int kDevices = 2, kPersons = 15, kRounds = 40;
+    constexpr int kDevices = 2, kPersons = 150, kRounds = 30;
     SimHome home;
     QStringList cards, rows;
     for (int d = 0; d < kDevices; ++d) {
         home.addDevice(QString("dev%1").arg(d));
         rows << DeviceRow(7, QString("D%1").arg(d), QString("sim:dev%1").arg(d));
         for (int p = 1; p <= kPersons; ++p)
-            cards << QString::asprintf("%05d", d * 100 + p);
+            cards << QString::asprintf("%05d", d * 1000 + p);
     }
     home.writeDeviceList(rows);
     const QString file = home.path("Hareketler.txt");

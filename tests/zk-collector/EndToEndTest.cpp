@@ -212,11 +212,11 @@ TEST(CollectorImportTest, HeadlessRunsSayWhatTheyWroteAndKeepTheRest) {
 
 namespace {
 
-// A day of an entry and an exit for each person of a device, users device*100+1.. .
+// A day of an entry and an exit for each person of a device, users device*1000+1.. .
 QString dayOfRecords(int device, int persons, const QDate& date) {
     QString out;
     for (int p = 1; p <= persons; ++p) {
-        const QString user = QString::number(device * 100 + p);
+        const QString user = QString::number(device * 1000 + p);
         out += Record(user, 1, 0, date.toString("yyyy-MM-dd 08:00:00")) + '\n' +
                Record(user, 2, 0, date.toString("yyyy-MM-dd 17:00:00")) + '\n';
     }
@@ -257,7 +257,7 @@ QStringList importArgs(ImportFixture& f, const QString& file) {
 // run on the same file, with erasing on and punches made during its reads: in the end every
 // record of the devices is in the database exactly once, as after one uninterrupted run.
 TEST(CollectorImportTest, ACollectorKilledAtRandomMomentsWhileImportsRunLosesNothing) {
-    constexpr int kPersons = 15, kRounds = 40;
+    constexpr int kPersons = 100, kRounds = 30;
     const QStringList names{"gate", "office"};
     SimFolder sim;
     QStringList cards;
@@ -266,7 +266,7 @@ TEST(CollectorImportTest, ACollectorKilledAtRandomMomentsWhileImportsRunLosesNot
         sim.addDevice(names[d], {});
         rows << simDevice(names[d], d == 0 ? "ZKSoftware" : "SUPERPASS");
         for (int p = 1; p <= kPersons + 1; ++p)
-            cards << QString::asprintf("%05d", d * 100 + p);
+            cards << QString::asprintf("%05d", d * 1000 + p);
     }
     storeDevices(sim, rows);
     sim.writeFile("Settings.ini", "[Options]\r\nveriDosya2=0\r\nVeriSil=1\r\n");
