@@ -196,7 +196,6 @@ TEST_F(WindowsTest, ARecordThatCannotBeConvertedIsNamedAndTheLogKept) {
     EXPECT_EQ(messages, QStringList{named});
     EXPECT_EQ(child<QPlainTextEdit>(window, "Memo1")->toPlainText(), "");
     messages.clear();
-    click(window, "BitBtn4");
     click(window, "BitBtn11");
     EXPECT_EQ(messages, QStringList{named});
     EXPECT_EQ(sim.readFile("dev/records.txt"), records);
