@@ -102,7 +102,7 @@ bool TransactionFileLock::acquire(const QString& path, int waitMs, bool create, 
 }
 
 bool AppendToTransactionFile(const QString& path, const QByteArray& lines, QString* error,
-                             int waitMs) {
+                             int waitMs, const AppendConfirmation& confirm) {
     TransactionFileLock lock;
     if (!lock.acquire(path, waitMs, true, error))
         return false;
@@ -112,22 +112,33 @@ bool AppendToTransactionFile(const QString& path, const QByteArray& lines, QStri
         setError(error, QStringLiteral("\"%1\" yazılamadı: %2").arg(path, systemError()));
         return false;
     }
+    // A writer killed in the middle of its lines leaves a line without its end: the new lines
+    // must not continue it.
+    char last = '\n';
+    const bool endsInLine =
+        start > 0 && !lines.isEmpty() && ::pread(fd, &last, 1, start - 1) == 1 && last != '\n';
+    const QByteArray bytes = endsInLine ? "\r\n" + lines : lines;
+    const auto takeBack = [&] {
+        [[maybe_unused]] const int undone = ::ftruncate(fd, start);
+        [[maybe_unused]] const int flushed = ::fdatasync(fd);
+        return false;
+    };
     qint64 done = 0;
-    while (done < lines.size()) {
-        const ssize_t n = ::write(fd, lines.constData() + done, size_t(lines.size() - done));
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             setError(error, QStringLiteral("\"%1\" yazılamadı: %2").arg(path, systemError()));
-            [[maybe_unused]] const int undone = ::ftruncate(fd, start);
-            return false;
+            return takeBack();
         }
         done += n;
     }
     if (::fdatasync(fd) != 0) {
         setError(error, QStringLiteral("\"%1\" diske yazılamadı: %2").arg(path, systemError()));
-        [[maybe_unused]] const int undone = ::ftruncate(fd, start);
-        return false;
+        return takeBack();
     }
+    if (confirm && !confirm(error))
+        return takeBack();
     return true;
 }

@@ -140,7 +140,6 @@ QString markedLine(const QString& text) {
 class SimulatedTerminal : public TerminalLink {
 public:
     explicit SimulatedTerminal(QString folder) : dir(std::move(folder)) {}
-    ~SimulatedTerminal() override { markDelivered(); }
 
     int expectedRecords(int, bool readMark) override {
         if (const auto announced = readNumberFile(file("announce.txt")))
@@ -153,7 +152,6 @@ public:
     }
 
     bool readRecordLog(bool readMark) override {
-        markDelivered();
         pending.clear();
         marking = readMark;
         const QStringList lines = readLines(file("records.txt"));
@@ -165,11 +163,27 @@ public:
     }
 
     bool nextRecord(LogRecord& record) override {
-        if (next >= pending.size()) {
-            markDelivered();
+        if (next >= pending.size())
             return false;
-        }
         record = pending[next++].record;
+        return true;
+    }
+
+    // The records fetched so far get their mark. Lines added to the file meanwhile are kept
+    // as they are.
+    bool markDelivered() override {
+        if (!marking || next == 0)
+            return true;
+        QStringList lines = readLines(file("records.txt"));
+        for (size_t i = 0; i < next && i < pending.size(); ++i) {
+            const Pending& p = pending[i];
+            if (p.line < lines.size() && lines[p.line] == p.text)
+                lines[p.line] = markedLine(p.text);
+        }
+        if (!writeLines(file("records.txt"), lines))
+            return false;
+        pending.erase(pending.begin(), pending.begin() + qsizetype(next));
+        next = 0;
         return true;
     }
 
@@ -257,22 +271,6 @@ private:
     QString file(const QString& name) const { return QDir(dir).filePath(name); }
     QString enrollmentFile(int user, int record) const {
         return QDir(dir).filePath(QStringLiteral("enroll/%1-%2.txt").arg(user).arg(record));
-    }
-
-    // Delivered records get their mark once they have all been fetched (or the connection
-    // ends). Lines added to the file meanwhile are kept as they are.
-    void markDelivered() {
-        if (!marking || next == 0)
-            return;
-        QStringList lines = readLines(file("records.txt"));
-        for (size_t i = 0; i < next && i < pending.size(); ++i) {
-            const Pending& p = pending[i];
-            if (p.line < lines.size() && lines[p.line] == p.text)
-                lines[p.line] = markedLine(p.text);
-        }
-        writeLines(file("records.txt"), lines);
-        pending.erase(pending.begin(), pending.begin() + qsizetype(next));
-        next = 0;
     }
 
     template <typename Change>

@@ -61,6 +61,10 @@ bool TerminalControl::nextRecord(int, LogRecord& record) {
     return link && link->nextRecord(record);
 }
 
+bool TerminalControl::markDelivered(int) {
+    return link && link->markDelivered();
+}
+
 bool TerminalControl::enableDevice(int, bool enabled) {
     return link && link->enableDevice(enabled);
 }

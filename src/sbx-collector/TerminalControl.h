@@ -54,7 +54,8 @@ public:
     virtual bool connectSerial(int machine, int port, int baudRate);
     // 52
     virtual void disconnect();
-    // property 3: true delivers only records not delivered before, and marks them
+    // property 3: true delivers only records not delivered before, and marks them (see
+    // markDelivered)
     virtual void setReadMark(bool on);
     // 19: the number of records expected (index 6 normal, 8 every record)
     virtual bool deviceStatus(int machine, int index, int& value);
@@ -62,6 +63,10 @@ public:
     virtual bool readRecordLog(int machine);
     // 14: false when there is no more record
     virtual bool nextRecord(int machine, LogRecord& record);
+    // With the read mark on, the records the last read delivered are marked delivered by this
+    // call alone, made once their lines are on disk; records read but never confirmed are
+    // delivered again by the next read. True when there was nothing to mark.
+    virtual bool markDelivered(int machine);
     // 22: 0 before a user or clearing operation, 1 after it
     virtual bool enableDevice(int machine, bool enabled);
     // 36

@@ -28,6 +28,7 @@ public:
     virtual int expectedRecords(int index, bool readMark) = 0;
     virtual bool readRecordLog(bool readMark) = 0;
     virtual bool nextRecord(LogRecord& record) = 0;
+    virtual bool markDelivered() = 0;
     virtual bool enableDevice(bool enabled) = 0;
     virtual bool clearRecordLog() = 0;
     virtual bool readUserList() = 0;

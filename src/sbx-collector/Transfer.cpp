@@ -5,7 +5,6 @@
 #include "common/Win1254.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -76,15 +75,6 @@ int ProgressPercent(int written, int expected) {
     return int(std::nearbyint(double(written) / double(expected) * 100.0));
 }
 
-bool AppendLines(const QString& path, const QByteArray& lines, QString* error) {
-    QByteArray data = lines;
-    QFile existing(path);
-    if (existing.size() > 0 && existing.open(QIODevice::ReadOnly) &&
-        existing.seek(existing.size() - 1) && existing.read(1) != "\n")
-        data.prepend("\r\n");
-    return AppendToTransactionFile(path, data, error);
-}
-
 QList<Transfer::WorkEntry> Transfer::workList() const {
     QList<WorkEntry> list;
     const MemTable& t = dm.CihazTable;
@@ -124,7 +114,7 @@ void Transfer::setProgress(WorkEntry& entry, int percent) {
 }
 
 QByteArray Transfer::readDevice(WorkEntry& e, const TransferOptions& options,
-                                const DateWindow& window, int* written) {
+                                const DateWindow& window, int* read) {
     const int machine = e.address.machine;
     control.setReadMark(!options.backup);
     int expected = 0;
@@ -140,10 +130,22 @@ QByteArray Transfer::readDevice(WorkEntry& e, const TransferOptions& options,
             continue;
         lines += TransactionLine(e.deviceNo, r.user, d.entry ? entry : exit, r, d.verify);
         lines += "\r\n";
-        ++*written;
-        setProgress(e, ProgressPercent(*written, expected));
+        ++*read;
+        setProgress(e, ProgressPercent(*read, expected));
     }
     return lines;
+}
+
+bool Transfer::writeLines(const QByteArray& lines, int machine, QString* fileError) {
+    const AppendConfirmation markDelivered = [&](QString* error) {
+        if (control.markDelivered(machine))
+            return true;
+        *error = QStringLiteral("Kayıtlar cihazda aktarıldı olarak işaretlenemedi.");
+        return false;
+    };
+    if (lines.isEmpty())
+        return markDelivered(fileError);
+    return AppendToTransactionFile(dm.transactionFile, lines, fileError, 60000, markDelivered);
 }
 
 DeviceOutcome Transfer::transferDevice(WorkEntry& e, const TransferOptions& options,
@@ -163,11 +165,20 @@ DeviceOutcome Transfer::transferDevice(WorkEntry& e, const TransferOptions& opti
     }
     out.reached = true;
     setStatus(e.recId, kStatusReading);
-    const QByteArray lines = readDevice(e, options, window, &out.written);
+    int read = 0;
+    const QByteArray lines = readDevice(e, options, window, &read);
+    // The device marks the records delivered only once their lines are on disk, under the
+    // file's lock; a line that cannot be written leaves every record of the read undelivered.
+    const bool written = writeLines(lines, e.address.machine, fileError);
     control.disconnect();
-    // The records are in the transaction file before the device is reported done.
-    if (!lines.isEmpty() && (!AppendLines(dm.transactionFile, lines, fileError) ||
-                             !AppendLines(backupFile, lines, fileError))) {
+    if (!written) {
+        *fileError += QStringLiteral(" %1 kayıt cihazda aktarılmamış olarak bırakıldı.").arg(read);
+        out.status = kStatusFileFailed;
+        setStatus(e.recId, out.status);
+        return out;
+    }
+    out.written = read;
+    if (!lines.isEmpty() && !AppendToTransactionFile(backupFile, lines, fileError)) {
         out.status = kStatusFileFailed;
         setStatus(e.recId, out.status);
         return out;

@@ -3,6 +3,7 @@
 #include "DeviceConnection.h"
 #include "TDataModul.h"
 #include "TerminalControl.h"
+#include "common/TransactionFile.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -58,7 +59,7 @@ struct TransferOptions {
 struct DeviceOutcome {
     QString name;
     QString status;
-    int written = 0;
+    int written = 0; // records whose lines are in the transaction file
     bool reached = false;
     QString reason; // why the device could not be reached
 };
@@ -105,14 +106,13 @@ private:
                                  const DateWindow& window, const QString& backupFile,
                                  QString* fileError);
     QByteArray readDevice(WorkEntry& entry, const TransferOptions& options,
-                          const DateWindow& window, int* written);
+                          const DateWindow& window, int* read);
+    // Appends the lines of a read to the transaction file and has the device mark the read's
+    // records delivered; false with *fileError set when either fails, and then neither is done.
+    bool writeLines(const QByteArray& lines, int machine, QString* fileError);
 
     TDataModul& dm;
     TerminalControl& control;
 };
-
-// Appends whole lines to a shared text file under its lock, starting on a new line when the
-// file's last line has no line end.
-bool AppendLines(const QString& path, const QByteArray& lines, QString* error);
 
 } // namespace sbx

@@ -28,14 +28,19 @@ int RunTransferAll(const QString& folder, QTextStream& out, QTextStream& err) {
     const CollectorOptions options = LoadOptions(folder);
     files.secondFile = options.secondFile;
     const BulkResult r = TransferAll(control, store.rows(), options, files, observer);
+    for (const QString& e : r.deviceErrors)
+        err << e << Qt::endl;
     if (!r.writeError.isEmpty())
         err << r.writeError << Qt::endl;
     out << QStringLiteral("%1 cihazdan %2 kayıt aktarıldı; %3 cihaza bağlanılamadı.")
                .arg(r.reached)
                .arg(r.lines.size())
-               .arg(r.unreachable)
-        << Qt::endl;
-    const bool failed = r.unreachable > 0 || r.stoppedAtComDevice || !r.writeError.isEmpty();
+               .arg(r.unreachable);
+    if (r.unread > 0)
+        out << QStringLiteral(" %1 cihazın kayıtları aktarılamadı.").arg(r.unread);
+    out << Qt::endl;
+    const bool failed =
+        r.unreachable > 0 || r.unread > 0 || r.stoppedAtComDevice || !r.writeError.isEmpty();
     return failed ? 1 : 0;
 }
 

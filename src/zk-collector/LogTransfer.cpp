@@ -28,13 +28,40 @@ void yieldNow(const TransferObserver& o) {
         o.yield();
 }
 
-// The user number of a text record as an integer, or an error text.
-bool userNumber(const QString& text, int& user, QString& error) {
-    bool ok = false;
-    user = text.trimmed().toInt(&ok);
-    if (!ok)
-        error = QStringLiteral("'%1' geçerli bir tamsayı değil.").arg(text);
-    return ok;
+// A record by its place in the log, its user number as delivered and its time.
+QString recordName(qsizetype place, const LogRecord& r) {
+    return QStringLiteral("%1. kayıt (kullanıcı \"%2\", %3)")
+        .arg(place)
+        .arg(r.user)
+        .arg(QString::asprintf("%02d.%02d.%04d %02d:%02d:%02d", r.day, r.month, r.year, r.hour,
+                               r.minute, r.second));
+}
+
+QString notUsedNote() {
+    return QStringLiteral(" Cihazın hiçbir kaydı yazılmadı; kayıtlar cihazda bırakıldı.");
+}
+
+QString notANumber(qsizetype place, const LogRecord& r) {
+    return recordName(place, r) +
+           QStringLiteral(" aktarılamadı: '%1' geçerli bir tamsayı değil.").arg(r.user) +
+           notUsedNote();
+}
+
+// Why the fetch stopped before the end of the log, or a null text when it reached the end.
+QString fetchStop(TerminalControl& control, qsizetype place, const LogRecord& r) {
+    int code = kNoError;
+    control.lastError(code);
+    if (code == kNoError)
+        return {};
+    if (code == kBadRecordFile)
+        return notANumber(place, r);
+    return QStringLiteral("%1. kayıt okunamadı! HataKodu=%2.").arg(place).arg(code) + notUsedNote();
+}
+
+// The end of a device's turn, whatever happened: it takes punches again.
+void release(TerminalControl& control, int machine) {
+    control.enableDevice(machine, true);
+    control.disconnect();
 }
 
 } // namespace
@@ -76,25 +103,38 @@ QString UsbLine(const QString& fileLine) {
         .arg(user, t.mid(8, 2), t.mid(5, 2), t.mid(0, 4), t.mid(11, 2), t.mid(14, 2), t.mid(17, 2));
 }
 
-bool WriteLines(const OutputFiles& out, const QStringList& lines, QString* error) {
+bool WriteLines(const OutputFiles& out, const QStringList& lines, QString* error,
+                QStringList* written) {
     QByteArray bytes;
     for (const QString& l : lines)
         bytes += ToWin1254(l) + "\r\n";
     const QDir folder(out.folder);
-    QStringList files{folder.filePath("veri.txt")};
+    QStringList files{kMainFile};
     if (out.secondFile)
-        files << folder.filePath("veri2.txt");
-    const QString backupFolder = folder.filePath("yedek_zk-collector");
-    if (!QDir().mkpath(backupFolder)) {
+        files << "veri2.txt";
+    const QString backupFolder = "yedek_zk-collector";
+    if (!folder.mkpath(backupFolder)) {
         if (error)
-            *error = QStringLiteral("\"%1\" klasörü oluşturulamadı.").arg(backupFolder);
+            *error =
+                QStringLiteral("\"%1\" klasörü oluşturulamadı.").arg(folder.filePath(backupFolder));
         return false;
     }
-    files << QDir(backupFolder).filePath(out.today.toString("MMyyyy") + ".txt");
-    for (const QString& f : files)
-        if (!AppendToTransactionFile(f, bytes, error))
+    files << backupFolder + '/' + out.today.toString("MMyyyy") + ".txt";
+    for (const QString& f : files) {
+        if (!AppendToTransactionFile(folder.filePath(f), bytes, error))
             return false;
+        if (written)
+            *written << f;
+    }
     return true;
+}
+
+QString WrittenNote(const QStringList& written, qsizetype lines) {
+    if (written.isEmpty())
+        return QStringLiteral("Satırlar hiçbir dosyaya yazılmadı; kayıtlar cihazda bırakıldı.");
+    return QStringLiteral("%1 satır yalnızca şu dosyalara yazıldı: %2; kayıtlar cihazda bırakıldı.")
+        .arg(lines)
+        .arg(written.join(", "));
 }
 
 ConnectResult ConnectDevice(TerminalControl& control, const TerminalRow& row) {
@@ -120,15 +160,18 @@ FetchResult FetchLines(TerminalControl& control, int& machine, const QString& de
     const bool numeric = deviceType == "ZKSoftware";
     if (!numeric && deviceType != "SUPERPASS")
         return result;
-    result.readOk = control.readLog(machine);
+    // A punch made between the read and the erase would be erased unread.
+    result.readOk = control.enableDevice(machine, false) && control.readLog(machine);
     if (!result.readOk) {
         control.lastError(result.lastError);
         return result;
     }
     LogRecord r;
     while (numeric ? control.nextNumericRecord(machine, r) : control.nextTextRecord(machine, r)) {
-        int user = 0;
-        if (!userNumber(r.user, user, result.conversionError)) {
+        bool isNumber = false;
+        const int user = r.user.trimmed().toInt(&isNumber);
+        if (!isNumber) {
+            result.conversionError = notANumber(result.lines.size() + 1, r);
             result.lines.clear();
             return result;
         }
@@ -141,7 +184,15 @@ FetchResult FetchLines(TerminalControl& control, int& machine, const QString& de
         if (result.lines.size() % kYieldEvery == 0)
             yieldNow(observer);
     }
+    result.conversionError = fetchStop(control, result.lines.size() + 1, r);
+    if (!result.conversionError.isEmpty())
+        result.lines.clear();
     return result;
+}
+
+QString DeviceLabel(const TerminalRow& row) {
+    const QString address = row.tip == "com" ? "COM" + row.comPort.trimmed() : row.ip.trimmed();
+    return QStringLiteral("%1 (%2)").arg(row.terminal, address);
 }
 
 SingleTransferResult TransferSingle(TerminalControl& control, int& machine,
@@ -150,14 +201,14 @@ SingleTransferResult TransferSingle(TerminalControl& control, int& machine,
     SingleTransferResult result;
     result.fetch = FetchLines(control, machine, deviceType, nullptr, observer);
     const bool empty = result.fetch.lines.isEmpty();
-    const bool written = empty || WriteLines(out, result.fetch.lines, &result.writeError);
+    const bool written =
+        empty || WriteLines(out, result.fetch.lines, &result.writeError, &result.writtenFiles);
     if (written && result.fetch.readOk && result.fetch.conversionError.isEmpty() &&
         options.clearAfterRead && !control.clearLog(machine)) {
         result.clearFailed = true;
         control.lastError(result.clearError);
     }
-    control.enableDevice(machine, true);
-    control.disconnect();
+    release(control, machine);
     return result;
 }
 
@@ -187,23 +238,28 @@ BulkResult TransferAll(TerminalControl& control, const QList<TerminalRow>& devic
         int machine = row.terminalNo.toInt();
         const FetchResult f = FetchLines(control, machine, row.cihazTipi, &row.ip, observer);
         if (!f.conversionError.isEmpty() || (!f.readOk && f.lastError != kNoError)) {
-            ++result.unreachable;
-            call(observer.log,
-                 ">>" + row.ip + "  " +
-                     (f.conversionError.isEmpty()
-                          ? QStringLiteral("okunamadı!!! HataKodu=%1").arg(f.lastError)
-                          : f.conversionError));
-            control.disconnect();
+            ++result.unread;
+            const QString why = f.conversionError.isEmpty()
+                                    ? QStringLiteral("okunamadı!!! HataKodu=%1").arg(f.lastError)
+                                    : f.conversionError;
+            call(observer.log, ">>" + row.ip + "  " + why);
+            result.deviceErrors << DeviceLabel(row) + ": " + why;
+            release(control, machine);
             continue;
         }
-        if (!f.lines.isEmpty() && !WriteLines(out, f.lines, &result.writeError)) {
-            control.disconnect();
+        QStringList written;
+        if (!f.lines.isEmpty() && !WriteLines(out, f.lines, &result.writeError, &written)) {
+            if (written.contains(kMainFile))
+                result.lines << f.lines;
+            result.writeError +=
+                ' ' + DeviceLabel(row) + ": " + WrittenNote(written, f.lines.size());
+            release(control, machine);
             break;
         }
         result.lines << f.lines;
         if (f.readOk && options.clearAfterRead)
             control.clearLog(machine);
-        control.disconnect();
+        release(control, machine);
     }
     return result;
 }

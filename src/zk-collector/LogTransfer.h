@@ -28,13 +28,18 @@ QString UsbLine(const QString& fileLine);
 
 // Where the lines of a run go: veri.txt, veri2.txt when asked for, and the monthly backup
 // yedek_zk-collector/mmyyyy.txt of `today`. Each file is appended to under its lock and
-// flushed to disk before this returns true.
+// flushed to disk before this returns true; `written` gets the names (relative to the folder)
+// of the files that took the lines, also when a later one fails.
 struct OutputFiles {
     QString folder;
     bool secondFile = false;
     QDate today = QDate::currentDate();
 };
-bool WriteLines(const OutputFiles& out, const QStringList& lines, QString* error = nullptr);
+bool WriteLines(const OutputFiles& out, const QStringList& lines, QString* error = nullptr,
+                QStringList* written = nullptr);
+inline constexpr const char* kMainFile = "veri.txt";
+// What a failed write left behind, for the user: which files took the lines.
+QString WrittenNote(const QStringList& written, qsizetype lines);
 
 enum class ConnectResult { Connected, Failed, NoComPort };
 // Connects as the device row says: communication key and network connect for "ethernet",
@@ -53,36 +58,46 @@ struct FetchResult {
     bool readOk = false;
     int lastError = 0;
     QStringList lines;
-    QString conversionError; // a user number that is no number: nothing of the device is used
+    // A record the device could not deliver or whose user number is no number, by its place
+    // in the log: nothing of the device is used and its log is kept.
+    QString conversionError;
 };
-// Reads the record log by the device type ("ZKSoftware": numeric users, "SUPERPASS": text
-// users) and builds a line per record; `ip` non-null gives bulk lines. For "ZKSoftware" the
-// machine number each record reports replaces `machine`, as the device asks.
+// Disables the device (it takes no punch until the caller enables it again, once the log is
+// erased or kept), reads the record log by the device type ("ZKSoftware": numeric users,
+// "SUPERPASS": text users) and builds a line per record; `ip` non-null gives bulk lines. For
+// "ZKSoftware" the machine number each record reports replaces `machine`, as the device asks.
 FetchResult FetchLines(TerminalControl& control, int& machine, const QString& deviceType,
                        const QString* ip, const TransferObserver& observer);
+// The device as messages name it: its name and address.
+QString DeviceLabel(const TerminalRow& row);
 
 struct SingleTransferResult {
     FetchResult fetch;
     QString writeError;
+    QStringList writtenFiles; // the files that took the lines
     bool clearFailed = false;
     int clearError = 0;
 };
-// The whole transfer from the connected device: read, write the lines, and only when they are
-// on disk erase the device's records (when asked); then enable the device and disconnect.
+// The whole transfer from the connected device: disable it, read, write the lines, and only
+// when they are on disk erase the device's records (when asked); then enable the device and
+// disconnect.
 SingleTransferResult TransferSingle(TerminalControl& control, int& machine,
                                     const QString& deviceType, const CollectorOptions& options,
                                     const OutputFiles& out, const TransferObserver& observer);
 
 struct BulkResult {
-    QStringList lines;
+    QStringList lines; // the lines in veri.txt
     int reached = 0;
-    int unreachable = 0; // devices not reached, or whose log could not be read
+    int unreachable = 0;      // devices not reached
+    int unread = 0;           // devices reached whose log could not be read or converted
+    QStringList deviceErrors; // why, by device
     bool stoppedAtComDevice = false;
     bool cancelled = false;
     QString writeError; // the run stopped because a file could not be written
 };
-// Every device in turn. Each device's lines are written before its records are erased and
-// before the next device is read, so a stop at any point loses nothing.
+// Every device in turn. Each device is kept disabled from its read until its records are
+// erased, and its lines are written before that and before the next device is read, so a stop
+// at any point loses nothing.
 BulkResult TransferAll(TerminalControl& control, const QList<TerminalRow>& devices,
                        const CollectorOptions& options, const OutputFiles& out,
                        const TransferObserver& observer);

@@ -286,9 +286,8 @@ bool NetworkTerminal::readLog(int) {
         return fail(kBadReply);
     const quint32 count = ReadU32(sizes.data, 32);
     QByteArray block;
-    if (!command(DisableDevice) || !readBulk(AttLogRrq, 0, block))
+    if (!readBulk(AttLogRrq, 0, block))
         return false;
-    command(EnableDevice);
     if (!DecodeRecords(block, count, records))
         return fail(kBadReply);
     nextRecord = 0;
@@ -310,8 +309,11 @@ bool NetworkTerminal::nextNumericRecord(int machine, LogRecord& record) {
     if (!nextTextRecord(machine, record))
         return false;
     bool ok = false;
-    record.user = QString::number(record.user.toInt(&ok));
-    return ok || fail(kBadRecordFile);
+    const int number = record.user.toInt(&ok);
+    if (!ok)
+        return fail(kBadRecordFile);
+    record.user = QString::number(number);
+    return true;
 }
 
 bool NetworkTerminal::clearLog(int) {

@@ -177,8 +177,32 @@ bool SimulatedTerminal::allRecords(QList<LogRecord>& out) {
     return true;
 }
 
+bool SimulatedTerminal::readRecords(QList<LogRecord>& out) {
+    return allRecords(out) && (disabled() || takePunches());
+}
+
+bool SimulatedTerminal::disabled() const {
+    return QFileInfo::exists(file("disabled"));
+}
+
+// Appends the waiting punches to the log before they leave punches.txt: a stop in between
+// gives a punch twice, never none.
+bool SimulatedTerminal::takePunches() {
+    QStringList punches, log;
+    if (!readLines(file("punches.txt"), punches) || !readLines(file("records.txt"), log))
+        return failWith(kDeviceFileError);
+    punches.removeAll(QString());
+    if (punches.isEmpty())
+        return true;
+    log.removeAll(QString());
+    if (!writeText(file("records.txt"), (log + punches).join('\n') + '\n') ||
+        !QFile::remove(file("punches.txt")))
+        return failWith(kDeviceFileError);
+    return true;
+}
+
 bool SimulatedTerminal::readLog(int) {
-    if (!ready("readlog") || !allRecords(records))
+    if (!ready("readlog") || !readRecords(records))
         return false;
     nextRecord = 0;
     if (records.isEmpty())
@@ -216,8 +240,14 @@ bool SimulatedTerminal::clearLog(int) {
     return true;
 }
 
-bool SimulatedTerminal::enableDevice(int, bool) {
-    return ready("enable");
+bool SimulatedTerminal::enableDevice(int, bool enabled) {
+    if (!ready("enable"))
+        return false;
+    if (!enabled)
+        return writeText(file("disabled"), QString()) || failWith(kDeviceFileError);
+    if (disabled() && !QFile::remove(file("disabled")))
+        return failWith(kDeviceFileError);
+    return takePunches();
 }
 
 bool SimulatedTerminal::setClockFromComputer(int) {

@@ -60,9 +60,12 @@ public:
 
     // Connects without a transport (the terminal emulator serves the folder this way).
     bool open(int key);
-    // The records of the folder, for the emulator's bulk read; false with lastError set when
-    // the file cannot be read.
+    // The records of the folder; false with lastError set when the file cannot be read.
     bool allRecords(QList<LogRecord>& records);
+    // The records as a read of the log delivers them (the emulator's bulk read too): the
+    // punches made meanwhile (punches.txt) join the log after it, unless the device is
+    // disabled, which takes them when it is enabled again.
+    bool readRecords(QList<LogRecord>& records);
     bool allUsers(QList<StoredUser>& users);
     // The key in commkey.txt (0 when there is none).
     int deviceKey() const;
@@ -72,6 +75,8 @@ private:
     QString file(const QString& name) const;
     bool ready(const char* operation);
     bool failWith(int code);
+    bool disabled() const;
+    bool takePunches();
     bool loadUsers(QList<StoredUser>& users);
     bool saveUsers(const QList<StoredUser>& users);
     int findUser(const QList<StoredUser>& users, const QString& number) const;

@@ -61,9 +61,11 @@ public:
     // 26
     virtual bool lastError(int& code) = 0;
 
-    // 15: prepares the record log for fetching.
+    // 15: prepares the record log for fetching. The device's enable switch is left as it is:
+    // the caller keeps the device disabled from the read until the log is erased.
     virtual bool readLog(int machine) = 0;
-    // 30: next record with a numeric user number; record.user holds its decimal text.
+    // 30: next record with a numeric user number; record.user holds its decimal text. A record
+    // whose user number is no number fails with kBadRecordFile, record.user holding the text.
     virtual bool nextNumericRecord(int machine, LogRecord& record) = 0;
     // 153: next record with the user number as text.
     virtual bool nextTextRecord(int machine, LogRecord& record) = 0;

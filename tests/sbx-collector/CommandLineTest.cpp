@@ -1,5 +1,7 @@
 #include "SimHome.h"
 
+#include "../support/FileSizeLimit.h"
+
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -12,8 +14,11 @@ struct CollectorRun {
     QString err;
 };
 
-CollectorRun collector(const QStringList& args) {
+// fileSizeLimit > 0: the files the collector writes cannot grow beyond it, as on a full disk.
+CollectorRun collector(const QStringList& args, rlim_t fileSizeLimit = 0) {
     QProcess p;
+    if (fileSizeLimit > 0)
+        LimitFileSize(p, fileSizeLimit);
     p.start(SBX_COLLECTOR, args);
     const bool finished = p.waitForFinished(60000);
     if (!finished)
@@ -95,4 +100,38 @@ TEST(CommandLineTest, HelpNamesEveryOption) {
     EXPECT_EQ(r.code, 0);
     for (const char* option : {"--transfer", "--home", "--backup-from", "--backup-to", "--help"})
         EXPECT_TRUE(r.out.contains(option)) << option;
+}
+
+// A full disk: nothing is written, the run says so and fails, and the records stay undelivered
+// on the device; the next transfer, with room again, writes every one of them.
+TEST(CommandLineTest, AFullDiskLeavesEveryRecordForTheNextTransfer) {
+    SimHome home;
+    QStringList records;
+    for (int i = 0; i < 200; ++i)
+        records << Record(1000 + i, 1,
+                          QStringLiteral("2024-03-05 %1:%2:00")
+                              .arg(8 + i / 60, 2, 10, QChar('0'))
+                              .arg(i % 60, 2, 10, QChar('0')));
+    home.addDevice("dev", records);
+    home.writeDeviceList({DeviceRow(1, "A", "sim:dev")});
+    const QByteArray earlier = QByteArray(6000, 'x') + "\r\n";
+    home.writeFile("Hareketler.txt", earlier);
+    const QByteArray device = home.readFile("dev/records.txt");
+    ASSERT_LT(device.size(), 8192) << "the device's own file must fit under the limit";
+
+    const CollectorRun full = collector({"--transfer", "--home", home.folder()}, 8192);
+    EXPECT_EQ(full.code, 1);
+    EXPECT_EQ(full.out, QStringLiteral("A: Dosyaya yazılamadı, 0 kayıt yazıldı\n"));
+    EXPECT_TRUE(full.err.contains("200 kayıt cihazda aktarılmamış olarak bırakıldı"))
+        << full.err.toStdString();
+    EXPECT_EQ(home.readFile("Hareketler.txt"), earlier);
+    EXPECT_EQ(home.readFile("dev/records.txt"), device);
+
+    const CollectorRun retry = collector({"--transfer", "--home", home.folder()});
+    EXPECT_EQ(retry.code, 0) << retry.err.toStdString();
+    EXPECT_EQ(retry.out, QStringLiteral("A: Aktarım Tamamlandı, 200 kayıt yazıldı\n"));
+    const QStringList lines = home.readLines("Hareketler.txt");
+    ASSERT_EQ(lines.size(), 201);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(lines[i + 1].mid(4, 6), QStringLiteral("00%1").arg(1000 + i)) << i;
 }

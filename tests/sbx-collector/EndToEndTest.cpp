@@ -6,7 +6,9 @@
 #include "support/CliRun.h"
 #include "support/PrivateServerScope.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -143,4 +145,120 @@ TEST(EndToEndTest, AnImportRunningWhileTheCollectorAppendsLosesAndDoublesNothing
     EXPECT_EQ(clean.pairs().size(), 2 * 25 * 20 + 25 * rounds);
     const QStringList pairs = f.pairs(), expected = clean.pairs();
     EXPECT_TRUE(pairs == expected) << difference(pairs, expected);
+}
+
+namespace {
+
+// A day of an entry and an exit for each person of a device: users device*1000+1.. .
+QByteArray dayOfRecords(int device, int persons, const QDate& date) {
+    QByteArray out;
+    for (int p = 1; p <= persons; ++p) {
+        const QString day = date.toString("yyyy-MM-dd ");
+        out += (Record(device * 1000 + p, 1, day + "08:00:00") + "\n" +
+                Record(device * 1000 + p, 5 * 256 + 1, day + "17:00:00") + "\n")
+                   .toUtf8();
+    }
+    return out;
+}
+
+QStringList sorted(QStringList rows) {
+    rows.sort();
+    return rows;
+}
+
+// A process that is ended on every path out of the test.
+struct Started {
+    QProcess p;
+    ~Started() {
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished();
+        }
+    }
+};
+
+} // namespace
+
+// The collector killed at random moments, again and again, while the main program's imports
+// run on the same file: in the end every record of the devices is in the database exactly
+// once, as after one uninterrupted transfer and import.
+TEST(EndToEndTest, ACollectorKilledAtRandomMomentsWhileImportsRunLosesNothing) {
+    constexpr int kDevices = 2, kPersons = 150, kRounds = 30;
+    SimHome home;
+    QStringList cards, rows;
+    for (int d = 0; d < kDevices; ++d) {
+        home.addDevice(QString("dev%1").arg(d));
+        rows << DeviceRow(7, QString("D%1").arg(d), QString("sim:dev%1").arg(d));
+        for (int p = 1; p <= kPersons; ++p)
+            cards << QString::asprintf("%05d", d * 1000 + p);
+    }
+    home.writeDeviceList(rows);
+    const QString file = home.path("Hareketler.txt");
+    home.writeFile("Hareketler.txt", {}); // the imports start before the first transfer
+
+    SharedTestDatabases shared;
+    ImportFixture f;
+    prepare(f, cards);
+    Started importer;
+    QRandomGenerator random(20261214);
+    QElapsedTimer clock;
+    clock.start();
+    int rounds = 0, kills = 0, imports = 0;
+    qint64 runMs = 200; // how long an uninterrupted collector run took last
+    while (rounds < kRounds && clock.elapsed() < 150000) {
+        const QDate date = QDate(2024, 5, 1).addDays(rounds++);
+        for (int d = 0; d < kDevices; ++d) {
+            const QString records = QString("dev%1/records.txt").arg(d);
+            home.writeFile(records, home.readFile(records) + dayOfRecords(d, kPersons, date));
+        }
+        if (importer.p.state() == QProcess::NotRunning) {
+            if (imports++ > 0) {
+                ASSERT_EQ(importer.p.exitCode(), 0)
+                    << importer.p.readAllStandardError().toStdString();
+            }
+            importer.p.setProcessEnvironment(CliEnvironment(f.folder()));
+            importer.p.start(DORVANE_CLI, importArgs(f, file));
+            ASSERT_TRUE(importer.p.waitForStarted());
+        }
+        Started collector;
+        QElapsedTimer run;
+        run.start();
+        collector.p.start(SBX_COLLECTOR, {"--transfer", "--home", home.folder()});
+        if (collector.p.waitForFinished(random.bounded(int(runMs * 3 / 2) + 1))) {
+            ASSERT_EQ(collector.p.exitCode(), 0)
+                << collector.p.readAllStandardError().toStdString();
+            runMs = run.elapsed();
+        } else {
+            collector.p.kill(); // SIGKILL
+            collector.p.waitForFinished();
+            ++kills;
+        }
+    }
+    ASSERT_TRUE(importer.p.waitForFinished(180000));
+    ASSERT_EQ(importer.p.exitCode(), 0) << importer.p.readAllStandardError().toStdString();
+    const CliRun last = collect(home);
+    ASSERT_EQ(last.code, 0) << last.err.toStdString();
+    const CliRun lastImport = import(f, file);
+    ASSERT_EQ(lastImport.code, 0) << lastImport.err.toStdString();
+    EXPECT_GE(kills, 5) << rounds << " rounds";
+    EXPECT_EQ(home.readFile("Hareketler.txt"), QByteArray());
+
+    // The same records transferred and imported without interruption.
+    SimHome cleanHome;
+    for (int d = 0; d < kDevices; ++d) {
+        QByteArray all;
+        for (int r = 0; r < rounds; ++r)
+            all += dayOfRecords(d, kPersons, QDate(2024, 5, 1).addDays(r));
+        cleanHome.addDevice(QString("dev%1").arg(d));
+        cleanHome.writeFile(QString("dev%1/records.txt").arg(d), all);
+    }
+    cleanHome.writeDeviceList(rows);
+    ASSERT_EQ(collect(cleanHome).code, 0);
+    ImportFixture clean;
+    prepare(clean, cards);
+    ASSERT_EQ(import(clean, cleanHome.path("Hareketler.txt")).code, 0);
+    ASSERT_EQ(clean.pairs().size(), kDevices * kPersons * rounds);
+    const QStringList pairs = sorted(f.pairs()), expected = sorted(clean.pairs());
+    EXPECT_TRUE(pairs == expected)
+        << difference(pairs, expected) << " after " << kills << " kills in " << rounds << " rounds";
 }

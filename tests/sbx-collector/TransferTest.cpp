@@ -264,20 +264,55 @@ TEST(TransferTest, NoSelectedDeviceStillLeavesBothFilesInPlace) {
     EXPECT_TRUE(QFile::exists(home.path(BackupFileName(QDate::currentDate()))));
 }
 
+// The device marks records delivered only once their lines are in the transaction file: a
+// file that cannot be written leaves them for the next transfer, which delivers every record
+// once the file can be written again.
 TEST(TransferTest, AFileThatCannotBeWrittenIsNotReportedAsDone) {
-    SimHome home;
-    home.addDevice("a", {Record(1, 1, kDay + "08:00:00")});
-    home.addDevice("b", {Record(2, 1, kDay + "08:00:00")});
-    home.writeDeviceList({DeviceRow(1, "A", "sim:a"), DeviceRow(2, "B", "sim:b")});
-    QDir(home.folder()).mkpath("taken");
-    home.writeFile("Ayarlar.ini",
-                   "[Ayarlar]\r\nKayitDosyasi=" + home.path("taken").toUtf8() + "\r\n");
-    const Outcome out = transfer(home);
-    EXPECT_FALSE(out.result.fileError.isEmpty());
-    ASSERT_EQ(out.result.devices.size(), 1);
-    EXPECT_EQ(out.result.devices[0].status, kStatusFileFailed);
-    // The second device was not read, so its records are still waiting on it.
-    EXPECT_FALSE(home.readFile("b/records.txt").contains("\t1\n"));
+    const QString lineA = "001,000001,1,2024/03/05,08:00:00,1";
+    const QString lineB = "002,000002,1,2024/03/05,08:00:00,1";
+    struct Case {
+        const char* name;
+        bool backupBlocked; // else the transaction file is
+        QStringList firstLines;
+        int written;
+        QString error;
+        bool aDelivered;
+    } cases[] = {
+        {"transaction file", false, {}, 0, "1 kayıt cihazda aktarılmamış olarak bırakıldı", false},
+        {"backup file", true, {lineA}, 1, "Backup/2024-03-05.txt", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimHome home;
+        home.addDevice("a", {Record(1, 1, kDay + "08:00:00")});
+        home.addDevice("b", {Record(2, 1, kDay + "08:00:00")});
+        home.writeDeviceList({DeviceRow(1, "A", "sim:a"), DeviceRow(2, "B", "sim:b")});
+        const QString blocked = c.backupBlocked ? "Backup/2024-03-05.txt" : "taken";
+        QDir(home.folder()).mkpath(blocked);
+        home.writeFile("Ayarlar.ini", "[Ayarlar]\r\nKayitDosyasi=" +
+                                          home.path(c.backupBlocked ? "T.txt" : "taken").toUtf8() +
+                                          "\r\n");
+        TransferOptions o;
+        o.today = QDate(2024, 3, 5);
+        const Outcome out = transfer(home, o);
+        EXPECT_TRUE(out.result.fileError.contains(c.error)) << out.result.fileError.toStdString();
+        ASSERT_EQ(out.result.devices.size(), 1);
+        EXPECT_EQ(out.result.devices[0].status, kStatusFileFailed);
+        EXPECT_EQ(out.result.devices[0].written, c.written);
+        EXPECT_EQ(home.readFile("a/records.txt").contains("\t1\n"), c.aDelivered);
+        // The second device was not read, so its records are still waiting on it.
+        EXPECT_FALSE(home.readFile("b/records.txt").contains("\t1\n"));
+        if (c.backupBlocked) {
+            EXPECT_EQ(home.readLines("T.txt"), c.firstLines);
+        }
+
+        QDir(home.path(blocked)).removeRecursively();
+        home.writeFile("Ayarlar.ini",
+                       "[Ayarlar]\r\nKayitDosyasi=" + home.path("T.txt").toUtf8() + "\r\n");
+        const Outcome retry = transfer(home, o);
+        EXPECT_TRUE(retry.result.fileError.isEmpty()) << retry.result.fileError.toStdString();
+        EXPECT_EQ(home.readLines("T.txt"), QStringList({lineA, lineB}));
+    }
 }
 
 TEST(TransferTest, AMissingBackupFolderIsCreated) {

@@ -124,6 +124,7 @@ TEST(SingleTransferTest, RecordsAreErasedOnlyWhenTheirLinesAreOnDisk) {
         QStringList lines;
         bool recordsLeft;
         bool clearFailed;
+        QString error = {}; // what the conversion error says
     } cases[] = {
         {"an empty numeric log touches no file",
          "ZKSoftware",
@@ -204,6 +205,54 @@ TEST(SingleTransferTest, RecordsAreErasedOnlyWhenTheirLinesAreOnDisk) {
          false,
          {},
          true,
+         false,
+         "2. kayıt (kullanıcı \"A7\", 05.03.2024 08:06:00) aktarılamadı"},
+        {"a number above the integer range writes nothing",
+         "SUPERPASS",
+         {Record("17", 1, 0, "2024-03-05 08:05:00"),
+          Record("99999999999", 1, 0, "2024-03-05 08:06:00")},
+         "",
+         true,
+         false,
+         false,
+         {},
+         true,
+         false,
+         "2. kayıt (kullanıcı \"99999999999\""},
+        {"a numeric device's record it cannot deliver keeps the whole log",
+         "ZKSoftware",
+         {Record("17", 1, 0, "2024-03-05 08:05:00"), Record("A17", 1, 0, "2024-03-05 08:06:00"),
+          Record("18", 1, 0, "2024-03-05 08:07:00"), Record("19", 1, 0, "2024-03-05 08:08:00")},
+         "",
+         true,
+         true,
+         false,
+         {},
+         true,
+         false,
+         "2. kayıt (kullanıcı \"A17\", 05.03.2024 08:06:00) aktarılamadı"},
+        {"a numeric device's number above the integer range keeps the whole log",
+         "ZKSoftware",
+         {Record("17", 1, 0, "2024-03-05 08:05:00"),
+          Record("99999999999", 1, 0, "2024-03-05 08:06:00"),
+          Record("18", 1, 0, "2024-03-05 08:07:00")},
+         "",
+         true,
+         false,
+         false,
+         {},
+         true,
+         false,
+         "2. kayıt (kullanıcı \"99999999999\""},
+        {"a device that cannot be disabled is not read",
+         "ZKSoftware",
+         two,
+         "enable 7\n",
+         true,
+         false,
+         false,
+         {},
+         true,
          false},
     };
     for (const Case& c : cases) {
@@ -221,15 +270,23 @@ TEST(SingleTransferTest, RecordsAreErasedOnlyWhenTheirLinesAreOnDisk) {
         const SingleTransferResult r =
             TransferSingle(control, machine, c.type, options, outputsIn(sim, c.second), {});
         EXPECT_EQ(r.fetch.lines, c.lines);
+        EXPECT_TRUE(c.error.isEmpty() ? r.fetch.conversionError.isEmpty()
+                                      : r.fetch.conversionError.contains(c.error))
+            << r.fetch.conversionError.toStdString();
         EXPECT_EQ(r.clearFailed, c.clearFailed);
         EXPECT_EQ(!sim.readFile("dev/records.txt").isEmpty(), c.recordsLeft);
         const bool written = !c.lines.isEmpty() && !c.veriIsFolder;
         EXPECT_EQ(r.writeError.isEmpty(), !c.veriIsFolder);
         EXPECT_EQ(sim.exists("yedek_zk-collector"), !c.lines.isEmpty());
+        EXPECT_FALSE(sim.exists("dev/disabled")) << "the device takes punches again";
         if (!written) {
+            EXPECT_TRUE(r.writtenFiles.isEmpty());
             EXPECT_FALSE(sim.exists("veri2.txt"));
             continue;
         }
+        EXPECT_EQ(r.writtenFiles,
+                  c.second ? QStringList({"veri.txt", "veri2.txt", "yedek_zk-collector/032024.txt"})
+                           : QStringList({"veri.txt", "yedek_zk-collector/032024.txt"}));
         EXPECT_EQ(fileLines(sim, "veri.txt"), c.lines);
         EXPECT_EQ(fileLines(sim, "yedek_zk-collector/032024.txt"), c.lines);
         EXPECT_EQ(sim.exists("veri2.txt"), c.second);
@@ -296,7 +353,7 @@ struct BulkRun {
         }
     }
 
-    BulkResult run(bool clear, const std::function<bool()>& cancelled = {}) {
+    BulkResult run(bool clear, const std::function<bool()>& cancelled = {}, bool second = false) {
         CollectorControl control(sim.home());
         TransferObserver o;
         o.log = [this](const QString& l) { log << l; };
@@ -304,7 +361,7 @@ struct BulkRun {
         o.cancelled = cancelled;
         CollectorOptions options;
         options.clearAfterRead = clear;
-        return TransferAll(control, devices, options, outputsIn(sim), o);
+        return TransferAll(control, devices, options, outputsIn(sim, second), o);
     }
 
     QStringList linesOf(std::initializer_list<int> numbers) const {
@@ -348,7 +405,9 @@ TEST(BulkTransferTest, UnreachableAndUnreadableDevicesAreLoggedAndSkipped) {
     b.sim.writeFile("dev2/fail.txt", "readlog 3\n");
     b.devices[2].ip = "terminal-yok";
     const BulkResult r = b.run(true);
-    EXPECT_EQ(r.unreachable, 3);
+    EXPECT_EQ(r.unreachable, 2);
+    EXPECT_EQ(r.unread, 1);
+    EXPECT_EQ(r.deviceErrors, QStringList({"dev2 (sim:dev2): okunamadı!!! HataKodu=3"}));
     EXPECT_EQ(r.reached, 2);
     EXPECT_EQ(b.log, QStringList({">>sim:missing  bağlanamadı!!!", "sim:dev2  bağlandı.",
                                   ">>sim:dev2  okunamadı!!! HataKodu=3",
@@ -357,13 +416,63 @@ TEST(BulkTransferTest, UnreachableAndUnreadableDevicesAreLoggedAndSkipped) {
     EXPECT_FALSE(b.sim.readFile("dev2/records.txt").isEmpty());
 }
 
+// A file that cannot be written stops the run before anything is erased, and the run counts
+// and names what the files took: a line in veri.txt is transferred even when a later file
+// fails.
 TEST(BulkTransferTest, AFileThatCannotBeWrittenStopsTheRunAndErasesNothing) {
-    BulkRun b(2);
-    QDir(b.sim.home()).mkpath("yedek_zk-collector/032024.txt");
-    const BulkResult r = b.run(true);
-    EXPECT_FALSE(r.writeError.isEmpty());
-    EXPECT_FALSE(b.sim.readFile("dev1/records.txt").isEmpty());
-    EXPECT_FALSE(b.sim.readFile("dev2/records.txt").isEmpty());
+    struct Case {
+        QString blocked;
+        QStringList written;
+    } cases[] = {
+        {"veri.txt", {}},
+        {"veri2.txt", {"veri.txt"}},
+        {"yedek_zk-collector/032024.txt", {"veri.txt", "veri2.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocked.toStdString());
+        BulkRun b(2);
+        QDir(b.sim.home()).mkpath(c.blocked);
+        const BulkResult r = b.run(true, {}, true);
+        EXPECT_TRUE(r.writeError.contains(c.blocked)) << r.writeError.toStdString();
+        EXPECT_TRUE(r.writeError.contains("dev1 (sim:dev1): " + WrittenNote(c.written, 2)))
+            << r.writeError.toStdString();
+        const QStringList inVeri = c.written.contains("veri.txt") ? b.linesOf({1}) : QStringList{};
+        EXPECT_EQ(r.lines, inVeri);
+        if (!inVeri.isEmpty()) {
+            EXPECT_EQ(fileLines(b.sim, "veri.txt"), inVeri);
+        }
+        EXPECT_FALSE(b.sim.readFile("dev1/records.txt").isEmpty());
+        EXPECT_FALSE(b.sim.readFile("dev2/records.txt").isEmpty());
+    }
+}
+
+// Punches made while the log is read wait for the device to be enabled again, which happens
+// only after the log is erased: none is erased unread, whether one device is read or all.
+TEST(BulkTransferTest, PunchesMadeDuringTheReadAreNotErased) {
+    const QString punch = Record("30", 1, 0, "2024-03-05 08:10:00");
+    for (const QString type : {"ZKSoftware", "SUPERPASS"})
+        for (bool bulk : {false, true}) {
+            SCOPED_TRACE(type.toStdString() + (bulk ? " bulk" : " single"));
+            BulkRun b(1);
+            b.devices[0].cihazTipi = type;
+            b.sim.writeFile("dev1/punches.txt", punch + '\n');
+            CollectorOptions options;
+            options.clearAfterRead = true;
+            CollectorControl control(b.sim.home());
+            QStringList lines;
+            if (bulk) {
+                lines = TransferAll(control, b.devices, options, outputsIn(b.sim), {}).lines;
+            } else {
+                ASSERT_EQ(ConnectDevice(control, b.devices[0]), ConnectResult::Connected);
+                int machine = 1;
+                lines = TransferSingle(control, machine, type, options, outputsIn(b.sim), {})
+                            .fetch.lines;
+            }
+            EXPECT_EQ(lines.size(), 2);
+            EXPECT_EQ(b.sim.readFile("dev1/records.txt"), punch + '\n');
+            EXPECT_FALSE(b.sim.exists("dev1/punches.txt"));
+            EXPECT_FALSE(b.sim.exists("dev1/disabled"));
+        }
 }
 
 TEST(OptionsTest, TickBoxesRoundTripThroughSettingsIni) {

@@ -25,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -662,4 +663,132 @@ TEST(NetworkTest, ClockOptionsAdministratorsAndDeletionOverTheLink) {
     EXPECT_EQ(code, kNoError) << "an empty log reads as nothing to read";
     ASSERT_TRUE(t.deleteEverything(1));
     EXPECT_TRUE(sim.readFile("dev/users.txt").isEmpty());
+}
+
+namespace {
+
+// How a transfer reaches a device folder: directly, or through an emulator serving it in the
+// long or the short record layout.
+enum class Path { Folder, Network, ShortRecords };
+
+struct Reached {
+    std::unique_ptr<EmulatorProcess> emulator;
+    TerminalRow row;
+};
+
+Reached reach(Path path, const SimFolder& sim, const QString& name, const QString& type) {
+    Reached d;
+    if (path == Path::Folder) {
+        d.row = {0, name, "1", "ethernet", "", "", "sim:" + name, "", "0", type};
+        return d;
+    }
+    d.emulator = std::make_unique<EmulatorProcess>(
+        sim.path(name),
+        path == Path::ShortRecords ? QStringList{"--short-records"} : QStringList{});
+    d.row = networkDevice(name, d.emulator->port(), type);
+    return d;
+}
+
+struct Transferred {
+    QStringList lines;
+    QString error; // what names a record or device that was not transferred
+};
+
+// One transfer of the device with erasing on, alone or as a bulk run.
+Transferred transferOnce(const SimFolder& sim, const TerminalRow& row, bool bulk) {
+    CollectorControl control(sim.home());
+    control.setNetworkTimeout(5000);
+    CollectorOptions options;
+    options.clearAfterRead = true;
+    const OutputFiles out{sim.home(), false, QDate(2024, 3, 20)};
+    if (bulk) {
+        const BulkResult r = TransferAll(control, {row}, options, out, {});
+        EXPECT_EQ(r.reached, 1);
+        EXPECT_EQ(r.unread, r.deviceErrors.size());
+        return {r.lines, r.deviceErrors.join('\n')};
+    }
+    if (ConnectDevice(control, row) != ConnectResult::Connected)
+        return {{}, "not connected"};
+    int machine = 1;
+    const SingleTransferResult r =
+        TransferSingle(control, machine, row.cihazTipi, options, out, {});
+    return {r.fetch.lines, r.fetch.conversionError};
+}
+
+const char* pathName(Path p) {
+    return p == Path::Folder ? "folder" : p == Path::Network ? "network" : "short records";
+}
+
+} // namespace
+
+// A record whose user number the device cannot deliver as a number (or that is no number)
+// is named with its place, and the whole log stays on the device with nothing written, on
+// every path and for both device types.
+TEST(LogPathTest, ARecordThatCannotBeConvertedKeepsTheWholeLog) {
+    struct Case {
+        Path path;
+        QString type;
+        QString user;
+    } cases[] = {
+        {Path::Folder, "ZKSoftware", "A17"},
+        {Path::Folder, "ZKSoftware", "99999999999"},
+        {Path::Folder, "SUPERPASS", "A17"},
+        {Path::Folder, "SUPERPASS", "99999999999"},
+        {Path::Network, "ZKSoftware", "A17"},
+        {Path::Network, "ZKSoftware", "99999999999"},
+        {Path::Network, "SUPERPASS", "A17"},
+        {Path::Network, "SUPERPASS", "99999999999"},
+        {Path::ShortRecords, "ZKSoftware", "3000000000"},
+        {Path::ShortRecords, "SUPERPASS", "3000000000"},
+    };
+    for (const Case& c : cases)
+        for (bool bulk : {false, true}) {
+            SCOPED_TRACE(std::string(pathName(c.path)) + " " + c.type.toStdString() + " " +
+                         c.user.toStdString() + (bulk ? " bulk" : " single"));
+            SimFolder sim;
+            const QStringList records{Record("17", 1, 0, "2024-03-05 08:05:00"),
+                                      Record(c.user, 1, 0, "2024-03-05 08:06:00"),
+                                      Record("18", 1, 0, "2024-03-05 08:07:00"),
+                                      Record("19", 2, 0, "2024-03-05 17:00:00")};
+            sim.addDevice("dev", records);
+            const Reached d = reach(c.path, sim, "dev", c.type);
+            const Transferred t = transferOnce(sim, d.row, bulk);
+            EXPECT_TRUE(t.lines.isEmpty()) << t.lines.join('\n').toStdString();
+            EXPECT_TRUE(t.error.contains("2. kayıt (kullanıcı \"" + c.user + "\", 05.03.2024"))
+                << t.error.toStdString();
+            if (bulk) {
+                EXPECT_TRUE(t.error.startsWith("dev (" + d.row.ip + "): "))
+                    << t.error.toStdString();
+            }
+            EXPECT_EQ(sim.readFile("dev/records.txt"), records.join('\n') + '\n');
+            EXPECT_FALSE(sim.exists("veri.txt"));
+            EXPECT_FALSE(sim.exists("dev/disabled"));
+        }
+}
+
+// Punches made while the log is read are taken by the device only once it is enabled again,
+// after the erase, on every path: the next transfer delivers them.
+TEST(LogPathTest, PunchesMadeDuringTheReadAreNotErased) {
+    for (Path path : {Path::Folder, Path::Network})
+        for (const QString type : {"ZKSoftware", "SUPERPASS"})
+            for (bool bulk : {false, true}) {
+                SCOPED_TRACE(std::string(pathName(path)) + " " + type.toStdString() +
+                             (bulk ? " bulk" : " single"));
+                SimFolder sim;
+                sim.addDevice("dev", {Record("17", 1, 0, "2024-03-05 08:05:00"),
+                                      Record("17", 2, 0, "2024-03-05 17:00:00")});
+                const QString punch = Record("18", 1, 0, "2024-03-05 17:01:00");
+                sim.writeFile("dev/punches.txt", punch + '\n');
+                const Reached d = reach(path, sim, "dev", type);
+                const Transferred first = transferOnce(sim, d.row, bulk);
+                EXPECT_EQ(withoutAddress(first.lines),
+                          QStringList({"00017 05/03/2024 08:05 01 00 01",
+                                       "00017 05/03/2024 17:00 01 00 02"}));
+                EXPECT_EQ(sim.readFile("dev/records.txt"), punch + '\n');
+                const Transferred second = transferOnce(sim, d.row, bulk);
+                EXPECT_EQ(withoutAddress(second.lines),
+                          QStringList({"00018 05/03/2024 17:01 01 00 01"}));
+                EXPECT_EQ(sim.readFile("dev/records.txt"), "");
+                EXPECT_FALSE(sim.exists("dev/disabled"));
+            }
 }

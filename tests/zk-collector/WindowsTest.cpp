@@ -178,6 +178,30 @@ TEST_F(WindowsTest, ConnectTransferAndClock) {
                                         "00017 05/03/2024 08:05 01 00 01 sim:dev\r\n");
 }
 
+// A record the device cannot deliver as a number: both transfers name the device and the
+// record, write nothing and leave the log on the device.
+TEST_F(WindowsTest, ARecordThatCannotBeConvertedIsNamedAndTheLogKept) {
+    const QString records = Record("17", 1, 0, "2024-03-05 08:05:00") + '\n' +
+                            Record("A17", 2, 0, "2024-03-05 17:00:00") + '\n';
+    sim.addDevice("dev", {});
+    sim.writeFile("dev/records.txt", records);
+    sim.writeFile("Settings.ini", "[Options]\r\nveriDosya2=0\r\nVeriSil=1\r\n");
+    addRow({0, "Kapı", "1", "ethernet", "1", "9600", "sim:dev", "4370", "0", "ZKSoftware"});
+    Tfrmgiris window(sim.home());
+    const QString named = "Kapı (sim:dev): 2. kayıt (kullanıcı \"A17\", 05.03.2024 17:00:00) "
+                          "aktarılamadı: 'A17' geçerli bir tamsayı değil. Cihazın hiçbir kaydı "
+                          "yazılmadı; kayıtlar cihazda bırakıldı.";
+    click(window, "BitBtn4");
+    click(window, "BitBtn5");
+    EXPECT_EQ(messages, QStringList{named});
+    EXPECT_EQ(child<QPlainTextEdit>(window, "Memo1")->toPlainText(), "");
+    messages.clear();
+    click(window, "BitBtn11");
+    EXPECT_EQ(messages, QStringList{named});
+    EXPECT_EQ(sim.readFile("dev/records.txt"), records);
+    EXPECT_FALSE(sim.exists("veri.txt"));
+}
+
 TEST_F(WindowsTest, PortDialogReadsAndWritesBothPorts) {
     sim.addDevice("dev", {});
     SimulatedTerminal device(sim.path("dev"));

@@ -223,7 +223,7 @@ bool TerminalEmulator::bulkData(Session& s, quint16 request, QByteArray& data) {
     QByteArray entries;
     if (request == AttLogRrq) {
         QList<LogRecord> records;
-        if (!s.device->allRecords(records))
+        if (!s.device->readRecords(records))
             return false;
         entries.reserve(records.size() * layout);
         quint16 serial = 0;
@@ -266,6 +266,7 @@ QList<TerminalEmulator::Answer> TerminalEmulator::handleOpen(Session& s, const P
         return result(true);
     case EnableDevice:
     case DisableDevice:
+        return result(d.enableDevice(1, p.command == EnableDevice));
     case RefreshData:
     case RefreshOption:
         return result(true);

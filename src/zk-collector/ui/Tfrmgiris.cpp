@@ -327,13 +327,15 @@ void Tfrmgiris::transferSingle() {
     showDisconnected(); // the transfer ends the connection
     if (!r.fetch.conversionError.isEmpty()) {
         lines->clear();
-        zkui::Inform(this, r.fetch.conversionError);
+        zkui::Inform(this, zk::DeviceLabel(connectedRow) + ": " + r.fetch.conversionError);
+        return;
     }
     if (!r.writeError.isEmpty())
-        zkui::Inform(this, r.writeError + "\nTerminaldeki kayıtlar silinmedi.");
+        zkui::Inform(this,
+                     r.writeError + '\n' + zk::WrittenNote(r.writtenFiles, r.fetch.lines.size()));
     if (r.clearFailed)
         zkui::Inform(this, QStringLiteral("Hata!,...  HataKodu: %1").arg(r.clearError));
-    if (r.writeError.isEmpty())
+    if (r.writeError.isEmpty() || r.writtenFiles.contains(zk::kMainFile))
         showCount(r.fetch.lines.size());
     zkui::Inform(this, r.fetch.lines.isEmpty() ? "Terminalden alınacak veri yok.!!!!!"
                                                : "Terminalden veriler alındı.");
@@ -355,9 +357,13 @@ void Tfrmgiris::transferAll() {
     QApplication::restoreOverrideCursor();
     bulkButton->setEnabled(true);
     showDisconnected(); // each device is disconnected after its turn, the current one too
+    if (!r.deviceErrors.isEmpty())
+        zkui::Inform(this, r.deviceErrors.join('\n'));
     if (!r.writeError.isEmpty())
         zkui::Inform(this, r.writeError);
     showCount(r.lines.size());
+    if (r.lines.isEmpty() && !r.deviceErrors.isEmpty())
+        return; // the errors say why nothing was taken
     zkui::Inform(this, r.lines.isEmpty() ? "Terminalden alınacak veri yok.!!!!!"
                                          : "Terminalden veriler alındı.");
 }
