@@ -1,5 +1,7 @@
 #include "common/FilePreparation.h"
 
+#include "common/PrivateFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -228,7 +230,7 @@ PrepResult pCopyFile(const QString& transactionFile, const QString& copyFile) {
 
     QDir().mkpath(QFileInfo(copyFile).absolutePath());
     QFile copy(copyFile);
-    if (!copy.open(QIODevice::ReadWrite | QIODevice::Append))
+    if (!OpenPrivateFile(copy, QIODevice::ReadWrite | QIODevice::Append))
         return Unwritable(copyFile);
     const QByteArray appended = EndsWithLineEnd(copy) ? *data : LineEndOf(*data) + *data;
     if (copy.write(appended) != appended.size() || !copy.flush())

@@ -1,5 +1,7 @@
 #include "common/TransactionFile.h"
 
+#include "common/PrivateFiles.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -78,8 +80,8 @@ bool TransactionFileLock::acquire(const QString& path, int waitMs, bool create, 
     release();
     const QByteArray name = QFile::encodeName(path);
     for (int attempt = 0; attempt < 20; ++attempt) {
-        const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | (create ? O_CREAT : 0);
-        const int fd = ::open(name.constData(), flags, 0666);
+        // The lines are personal data: a new file is private (the collectors make it).
+        const int fd = OpenPrivateFile(path, O_RDWR | O_NOFOLLOW | (create ? O_CREAT : 0));
         if (fd < 0) {
             setError(error, QStringLiteral("\"%1\" açılamadı: %2").arg(path, systemError()));
             return false;

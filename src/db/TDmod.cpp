@@ -1,5 +1,6 @@
 #include "db/TDmod.h"
 
+#include "common/PrivateFiles.h"
 #include "db/FirebirdCall.h"
 #include "db/FirebirdEnvironment.h"
 #include "db/PrivateServer.h"
@@ -899,8 +900,7 @@ void waitForService(ThrowStatusWrapper* st, IService* svc) {
 // other users, not even while it is being written.
 void createOwnerOnlyFile(const QString& path) {
     QFile::remove(path);
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = OpenPrivateFile(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
     if (fd < 0)
         throw DbError(QStringLiteral("Yedek dosyası oluşturulamadı: %1").arg(path));
     ::close(fd);

@@ -2,7 +2,6 @@
 #include "common/QtTranslations.h"
 #include "common/widgets/WindowAdjustments.h"
 #include "core/Settings.h"
-#include "db/FirebirdEnvironment.h"
 #include "gatrova/engine/Headless.h"
 #include "gatrova/engine/Home.h"
 #include "gatrova/ui/Start.h"
@@ -68,12 +67,17 @@ int main(int argc, char* argv[]) {
     const QString token = qEnvironmentVariable(gatrova::kTokenVariable);
     qunsetenv(gatrova::kTokenVariable); // programs started from here do not inherit it
     if (!home.acceptsToken(token)) {
-        if (gatrova::IsHeadless(args))
-            std::fputs("Gatrova: geçersiz veya eksik başlatma anahtarı.\n", stderr);
+        // No window; the main program that started us shows this line to its user.
+        std::fputs(
+            ("Gatrova: geçersiz veya eksik başlatma anahtarı (" + home.settingsFile() + ").\n")
+                .toUtf8()
+                .constData(),
+            stderr);
         return 3;
     }
     // The database is shared with the main program through its installation's engine.
-    db::PrepareFirebirdEnvironment(home.installationFolder());
+    if (!gatrova_ui::UseInstallationEngine(home, gatrova::IsHeadless(args)))
+        return 1;
     if (gatrova::IsHeadless(args))
         return gatrova::RunHeadless(home, args);
 

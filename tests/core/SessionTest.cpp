@@ -82,6 +82,8 @@ TEST(SessionTest, ActivityIsAppendedToTheUsersLog) {
     EXPECT_EQ(records[0].date, QDate::currentDate());
     EXPECT_EQ(records[1].message.size(), 150);
     EXPECT_EQ(QFile(ActivityLogPath("ADMIN")).size(), 2 * 192);
+    // The log names persons and card numbers: the owner's alone, whatever the umask says.
+    EXPECT_EQ(QFile(ActivityLogPath("ADMIN")).permissions() & 0x0077, QFileDevice::Permissions());
 }
 
 TEST(SettingsTest, CarriedOverSettingsKeepTheirBytesAndSecretsStayPrivate) {

@@ -8,6 +8,7 @@
 #include "gatrova/engine/Reports.h"
 #include "gatrova/engine/TerminalLayouts.h"
 #include "gatrova/engine/Transfer.h"
+#include "reports/TemplateFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +104,7 @@ TEST(ImportTest, LinesBecomePeriods) {
         std::vector<QStringList> files; // imported one after another
         QStringList periods;
         int accepted, rejected;
+        QStringList reasons = {}; // of the rejected lines: "reason: refused value"
     } cases[] = {
         {"pair and a new period",
          {{Line("00001", "01.03.2024", "08:00"), Line("00001", "01.03.2024", "08:30"),
@@ -125,14 +127,18 @@ TEST(ImportTest, LinesBecomePeriods) {
            Line("00001", "01.03.2024", "08:00", "16")}},
          {"01.03 08:00-01.03 08:00 0 01.03"},
          2,
-         1},
+         1,
+         {"Kart Tekrarı: 00001 08:00"}},
         {"bad lines rejected",
          {{Line("00001", "31.02.2024", "08:00"), Line("99999", "01.03.2024", "08:00"),
            " 0001 01.03.2024 08:00:00", Line("00001", "01.03.2024", "3x:00"),
            Line("00001", "01.03.2024", "08:00", "x1"), Line("00001", "01.03.2024", "08:61")}},
          {},
          0,
-         6},
+         6,
+         // in the order handled: lines without a readable minute first
+         {"Geçersiz Saat: 3x:00:00", "Geçersiz Tarih: 31.02.2024", "Tanımsız Kart: 99999",
+          "Tanımsız Kart:  0001", "Geçersiz Saat: 08:00:x1", "Geçersiz Saat: 08:61:00"}},
         {"equal minutes keep file order",
          {{Line("00001", "01.03.2024", "08:00", "50"), Line("00001", "01.03.2024", "08:00", "20")}},
          {"01.03 08:00-01.03 08:00 0 01.03"},
@@ -146,17 +152,23 @@ TEST(ImportTest, LinesBecomePeriods) {
     for (const auto& c : cases) {
         f.dm().exec("delete from extgc");
         ImportCounters counted;
+        QStringList reasons;
         for (const QStringList& lines : c.files) {
             f.writeFile(lines);
             const ImportResult r = f.import(l);
             EXPECT_EQ(r.outcome, ImportOutcome::Completed) << c.name;
             counted.accepted += r.counters.accepted;
             counted.rejected += r.counters.rejected;
+            for (const terminals::RejectedLine& rejected : r.rejectedLines) {
+                reasons << rejected.reason + ": " + rejected.value;
+                EXPECT_TRUE(lines.contains(rejected.line)) << rejected.line.toStdString();
+            }
             EXPECT_EQ(QFileInfo(l.transferFile).size(), 0) << c.name;
         }
         EXPECT_EQ(f.periods("00001"), c.periods) << c.name;
         EXPECT_EQ(counted.accepted, c.accepted) << c.name;
         EXPECT_EQ(counted.rejected, c.rejected) << c.name;
+        EXPECT_EQ(reasons, c.reasons) << c.name;
         if (QString(c.name) == "equal minutes keep file order") {
             EXPECT_EQ(f.dm().scalar("select girsan from extgc").toInt(), 8 * 3600 + 50);
         }
@@ -178,6 +190,12 @@ TEST(ImportTest, SecondsAndLogs) {
     EXPECT_EQ(logLines(f, "032024.txt").size(), 2);
     EXPECT_EQ(logLines(f, "Err" + QDate::currentDate().toString("MMyyyy") + ".txt"),
               QStringList{invalid});
+    // The logs hold card numbers and times of persons: readable by their owner alone.
+    for (const QString& log :
+         QStringList{"032024.txt", "Err" + QDate::currentDate().toString("MMyyyy") + ".txt"})
+        EXPECT_EQ(QFile(QDir(f.folder()).filePath("Temp/" + log)).permissions() & 0x0077,
+                  QFileDevice::Permissions())
+            << log.toStdString();
 
     QFile::remove(l.transferFile);
     const ImportResult missing = f.import(l);
@@ -209,7 +227,7 @@ TEST(ImportTest, InterruptedRunResumes) {
         GatrovaFixture f;
         const TerminalLayout l = prepare(f);
         f.writeFile(lines);
-        TerminalImport first(f.dm(), QDir(f.folder()).filePath("Temp"));
+        TerminalImport first(f.dm(), QDir(f.folder()).filePath("Temp"), f.folder());
         first.batchLines = 50;
         ImportObserver dying;
         dying.progress = [&](qint64 done, qint64, const ImportCounters&) {
@@ -454,12 +472,13 @@ TEST(ReportsTest, GeneralReportGroupsAndFilters) {
                     PersonPeriodsReport(f.dm(), "00001", kMarch1, kMarch1)},
           {QString(kResultsTemplate), PersonResultsReport(f.dm(), "00001", kMarch1, kMarch1)},
           {QString("HesapSonucGrup.frf"), GeneralReport(f.dm(), r)}}) {
-        const reports::PreparedReport report = PrepareTemplate(folder, name, input);
+        const reports::PreparedReport report =
+            PrepareTemplate(reports::FindTemplate(folder, name), input);
         EXPECT_GE(report.pages.size(), 1u) << name.toStdString();
     }
     r.grouping = 0;
-    const reports::PreparedReport plain =
-        PrepareTemplate(folder, GeneralReportTemplate(r), GeneralReport(f.dm(), r));
+    const reports::PreparedReport plain = PrepareTemplate(
+        reports::FindTemplate(folder, GeneralReportTemplate(r)), GeneralReport(f.dm(), r));
     EXPECT_TRUE(plain.pageText(0).join("\n").contains("Ad00002"))
         << plain.pageText(0).join("\n").toStdString();
 }

@@ -50,7 +50,7 @@ QString GatrovaFixture::writeFile(const QStringList& lines) {
 }
 
 ImportResult GatrovaFixture::import(const TerminalLayout& layout) {
-    TerminalImport import(dm(), QDir(folder()).filePath("Temp"));
+    TerminalImport import(dm(), QDir(folder()).filePath("Temp"), folder());
     return import.run(layout);
 }
 

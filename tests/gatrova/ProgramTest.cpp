@@ -1,11 +1,18 @@
 #include "GatrovaFixture.h"
 
+#include "common/ImportRunLock.h"
 #include "gatrova/engine/Home.h"
 #include "support/PrivateServerScope.h"
+#include "terminals/ImportCheckpoint.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -184,4 +191,98 @@ TEST_F(ProgramTest, RunsBesideTheMainProgram) {
     EXPECT_EQ(main.code, 0) << main.err.toStdString();
     EXPECT_EQ(gatrova.code, 0) << gatrova.err.toStdString();
     EXPECT_EQ(count("extgc"), lines.size() / 2);
+}
+
+// One import of a transfer file at a time: a second one, in another process, is refused while
+// the first runs and stores nothing; two started together store every period once.
+TEST_F(ProgramTest, ASecondImportOfTheFileIsRefusedWhileOneRuns) {
+    QStringList lines;
+    for (int day = 1; day <= 28; ++day)
+        for (int card = 1; card <= 2; ++card)
+            for (int minute = 0; minute < 240; minute += 2)
+                lines << Line(QString("%1").arg(card, 5, 10, QChar('0')),
+                              QString("%1.02.2024").arg(day, 2, 10, QChar('0')),
+                              QString("%1:%2")
+                                  .arg(8 + minute / 60, 2, 10, QChar('0'))
+                                  .arg(minute % 60, 2, 10, QChar('0')));
+    f.writeFile(lines);
+    const qint64 fileSize = QFileInfo(layout.transferFile).size();
+    {
+        // The lock an import of the main program holds on the same file.
+        ImportRunLock running;
+        ASSERT_TRUE(running.take(
+            terminals::ImportLockFile(f.folder(), terminals::CheckpointKey(layout.transferFile))));
+        const Outcome refused = gatrova({"--import", "--terminal", "TEST"});
+        EXPECT_EQ(refused.code, 1);
+        EXPECT_TRUE(refused.err.contains("Aktarım sürüyor")) << refused.err.toStdString();
+        EXPECT_EQ(count("extgc"), 0);
+        EXPECT_EQ(QFileInfo(layout.transferFile).size(), fileSize);
+    }
+    QProcess first, second;
+    for (QProcess* p : {&first, &second})
+        start(*p, GATROVA_EXE, {"--home", f.folder(), "--import", "--terminal", "TEST"},
+              environmentWith(kToken));
+    int refusals = 0;
+    for (QProcess* p : {&first, &second}) {
+        const Outcome r = finish(*p);
+        const bool refused = r.code == 1 && r.err.contains("Aktarım sürüyor");
+        EXPECT_TRUE(r.code == 0 || refused) << r.code << " " << r.err.toStdString();
+        refusals += refused ? 1 : 0;
+    }
+    EXPECT_LE(refusals, 1);
+    EXPECT_EQ(count("extgc"), lines.size() / 2);
+    EXPECT_EQ(QFileInfo(layout.transferFile).size(), 0);
+}
+
+// An engine folder of the installation that cannot be made or is not safe ends the run with
+// the refusal in Turkish, never with an abort.
+TEST_F(ProgramTest, ARefusedEngineFolderIsExplained) {
+    const QStringList compute = {"--compute", "--from", "01.03.2024", "--to", "31.03.2024"};
+    const QString engineFolder = QStringLiteral("Temp/firebird-%1").arg(::geteuid());
+    const struct {
+        const char* name;
+        std::function<void(const QDir&)> spoil;
+        const char* message;
+    } cases[] = {
+        {"Temp is a file",
+         [](const QDir& d) {
+             QFile file(d.filePath("Temp"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         "Veri tabanı motorunun klasörü güvenli değil"},
+        {"engine folder writable by everybody",
+         [&](const QDir& d) {
+             ASSERT_TRUE(d.mkpath(engineFolder));
+             QFile::setPermissions(d.filePath(engineFolder), QFileDevice::Permissions(0x7777));
+         },
+         "Veri tabanı motorunun klasörü güvenli değil"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir installation;
+        c.spoil(QDir(installation.path()));
+        ASSERT_TRUE(Home::WriteLaunchSettings(settings(), f.path(), installation.path(), kToken));
+        const Outcome r = gatrova(compute);
+        EXPECT_EQ(r.code, 1) << c.name;
+        EXPECT_TRUE(r.err.startsWith(QString("Gatrova: ") + c.message)) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("terminate")) << c.name;
+    }
+}
+
+// Gatrova placed where the main program's "WC" looks for it (Gatrova100 of its program folder)
+// finds the templates of that installation, as the main program does.
+TEST_F(ProgramTest, APlacedGatrovaFindsTheInstallationsTemplates) {
+    const QDir own(QDir(f.folder()).filePath("Gatrova100"));
+    ASSERT_TRUE(own.mkpath("."));
+    ASSERT_TRUE(QFile::copy(GATROVA_EXE, own.filePath("Gatrova")));
+    ASSERT_TRUE(
+        Home::WriteLaunchSettings(own.filePath("Data/Settings.ini"), f.path(), f.folder(), kToken));
+    const QString pdf = QDir(f.folder()).filePath("genel.pdf");
+    QProcessEnvironment env = environmentWith(kToken);
+    env.remove("DORVANE_HOME");
+    QProcess p;
+    start(p, own.filePath("Gatrova"),
+          {"--report", "general", "--from", "01.03.2024", "--to", "31.03.2024", "--pdf", pdf}, env);
+    const Outcome r = finish(p);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
 }

@@ -1,5 +1,6 @@
 #include "GatrovaFixture.h"
 
+#include "common/ImportRunLock.h"
 #include "core/Settings.h"
 #include "gatrova/engine/GroupSettings.h"
 #include "gatrova/engine/Periods.h"
@@ -7,7 +8,9 @@
 #include "gatrova/ui/TfrmGCIslem.h"
 #include "gatrova/ui/TfrmMain.h"
 #include "gatrova/ui/TfrmMola.h"
+#include "gatrova/ui/TfrmTermAktar.h"
 #include "gatrova/ui/TfrmTermAyar.h"
+#include "terminals/ImportCheckpoint.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -143,6 +146,28 @@ TEST(GatrovaWindowsTest, MainWindowComputesAndShowsTotals) {
     EXPECT_EQ(cell(w.results, 0, 2), "01:10");
     EXPECT_EQ(cell(w.results, 0, 3), "35,00");
     EXPECT_EQ(w.wageTotal->text(), "35,00");
+    // On a 1366×768 screen: numbers to the right, dates on one line, every column of the
+    // persons in sight, each total under its caption.
+    w.resize(1366, 740);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.results->item(0, 3)->textAlignment() & Qt::AlignRight);
+    EXPECT_TRUE(w.results->item(0, 1)->textAlignment() & Qt::AlignRight);
+    EXPECT_FALSE(w.results->item(0, 0)->textAlignment() & Qt::AlignRight);
+    for (QTableWidget* grid : {w.periods, w.results}) {
+        EXPECT_FALSE(grid->wordWrap());
+        EXPECT_GE(grid->columnWidth(0),
+                  grid->fontMetrics().horizontalAdvance(grid->item(0, 0)->text()))
+            << grid->objectName().toStdString();
+    }
+    const int lastColumnEnd = w.persons->columnViewportPosition(2) + w.persons->columnWidth(2);
+    EXPECT_LE(lastColumnEnd, w.persons->viewport()->width());
+    EXPECT_GE(w.persons->columnWidth(2), w.persons->fontMetrics().horizontalAdvance("Soyad"));
+    QStringList captions;
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        captions << l->text();
+    for (const char* caption : {"Toplam Kullanılan Süre:", "Toplam Aşan Süre:", "Toplam Ücret:"})
+        EXPECT_TRUE(captions.contains(QString::fromUtf8(caption))) << caption;
     EXPECT_FALSE(w.computeButton->isHidden());
     EXPECT_TRUE(w.gauge->isHidden());
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.join("\n").toStdString();
@@ -163,6 +188,43 @@ TEST(GatrovaWindowsTest, TransferWindowChecksTheDate) {
     w.processDate->setDate(kMarch1);
     w.transfer();
     EXPECT_EQ(boxes.seen.last(), "İşlem Sonucu: Aktarma işlem başarıyla tamamlanmıştır.");
+}
+
+// The import names every rejected line with its reason; a second import of the file while one
+// runs is refused.
+TEST(GatrovaWindowsTest, ImportWindowListsTheRejectedLines) {
+    GatrovaFixture f;
+    f.addGroup(1, "Üretim");
+    f.addPerson("00001", 1, 1);
+    const TerminalLayout layout = f.addLayout(5);
+    const QString unknown = Line("00077", "01.03.2024", "08:00");
+    const QString badDate = Line("00001", "31.02.2024", "08:00");
+    f.writeFile({Line("00001", "01.03.2024", "08:00"), unknown, badDate});
+    const Home home(f.folder());
+    Boxes boxes;
+    TfrmTermAktar w(f.dm(), home);
+    {
+        ImportRunLock running;
+        ASSERT_TRUE(running.take(
+            terminals::ImportLockFile(f.folder(), terminals::CheckpointKey(layout.transferFile))));
+        w.runImport();
+        ASSERT_EQ(boxes.seen.size(), 1);
+        EXPECT_TRUE(boxes.seen[0].startsWith("Uyarı: Aktarım sürüyor"))
+            << boxes.seen[0].toStdString();
+        EXPECT_EQ(f.dm().scalar("select count(*) from extgc").toInt(), 0);
+    }
+    w.runImport();
+    EXPECT_EQ(boxes.seen.size(), 1) << boxes.seen.join("\n").toStdString();
+    EXPECT_EQ(w.counters().rejected, 2);
+    auto* rejected = w.findChild<QTableWidget*>("rejectedGrid");
+    ASSERT_EQ(rejected->rowCount(), 2);
+    QStringList rows;
+    for (int r = 0; r < rejected->rowCount(); ++r)
+        rows << QStringList{cell(rejected, r, 0), cell(rejected, r, 1), cell(rejected, r, 2),
+                            cell(rejected, r, 3)}
+                    .join(" | ");
+    EXPECT_EQ(rows, QStringList({"1 | " + badDate + " | 31.02.2024 | Geçersiz Tarih",
+                                 "2 | " + unknown + " | 00077 | Tanımsız Kart"}));
 }
 
 int main(int argc, char** argv) {

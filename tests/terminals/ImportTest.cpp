@@ -373,6 +373,10 @@ TEST_F(ImportTest, ACompleteRunWritesTheLogsLoadedDateAndEmptiesTheFile) {
     QFile transfer(ProgramPath("Temp/TR" + now.toString("MMyyyy") + ".Tnf"));
     ASSERT_TRUE(transfer.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(transfer.readAll()).split("\r\n")[1], Line("00001", D, "08:00"));
+    // The logs hold card numbers and times of persons: readable by their owner alone.
+    for (const QFile* log : {&monthly, &transfer})
+        EXPECT_EQ(log->permissions() & 0x0077, QFileDevice::Permissions())
+            << log->fileName().toStdString();
 }
 
 TEST_F(ImportTest, AFileOfBlankLinesOnlyWritesLoadedDateAndEmptiesTheFile) {

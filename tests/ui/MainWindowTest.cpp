@@ -3,6 +3,7 @@
 #include "core/ActivityLog.h"
 #include "core/AppPaths.h"
 #include "core/Users.h"
+#include "support/PrivateServerScope.h"
 #include "support/TestDatabase.h"
 #include "terminals/CollectionRecord.h"
 #include "ui/TAnaf.h"
@@ -27,6 +28,9 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -275,6 +279,94 @@ TEST_F(MainWindowTest, ToolsAndGatrovaAreStartedWithTheirArguments) {
     EXPECT_EQ(QFileInfo(written).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
               QFileDevice::Permissions());
     EXPECT_TRUE(boxes.messages.isEmpty());
+}
+
+// Runs the event loop until a box comes or the time is up.
+void waitForBox(const MessageRecorder& boxes, int ms) {
+    for (int waited = 0; waited < ms && boxes.messages.isEmpty(); waited += 50) {
+        QApplication::processEvents();
+        QThread::msleep(50);
+    }
+}
+
+void writeProgram(const QString& path, const QByteArray& script) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(script);
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+}
+
+// A Gatrova that ends as soon as it starts is explained to the user, with what it said.
+TEST_F(MainWindowTest, AGatrovaThatEndsAtOnceIsExplained) {
+    const struct {
+        const char* name;
+        QByteArray script;
+        const char* shown;
+    } cases[] = {
+        {"refused token",
+         "#!/bin/sh\necho 'Gatrova: geçersiz veya eksik başlatma anahtarı.' >&2\nexit 3\n",
+         "Gatrova: geçersiz veya eksik başlatma anahtarı."},
+        {"ends silently", "#!/bin/sh\nexit 1\n", "Bir hata iletisi bırakmadı."},
+    };
+    for (const auto& c : cases) {
+        writeProgram(t.folder() + "/Gatrova100/Gatrova", c.script);
+        boxes.messages.clear();
+        TAnaf window(t.dm(), settings);
+        window.beginSession("ADMIN");
+        item(window, "wc")->trigger();
+        waitForBox(boxes, 5000);
+        ASSERT_EQ(boxes.titles(), QStringList{"Program Başlatılamadı"}) << c.name;
+        EXPECT_TRUE(boxes.messages[0].text.contains("açılır açılmaz kapandı")) << c.name;
+        EXPECT_TRUE(boxes.messages[0].text.contains(QString::fromUtf8(c.shown)))
+            << boxes.messages[0].text.toStdString();
+    }
+}
+
+// The processes running the executable file (a test's own copy of a program).
+QList<pid_t> processesOf(const QString& executable) {
+    QList<pid_t> pids;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (number && QFileInfo("/proc/" + entry + "/exe").symLinkTarget() == executable)
+            pids << pid;
+    }
+    return pids;
+}
+
+// "WC" opens the real Gatrova, placed where the main program looks for it, on the main
+// program's database: it stays up and nothing is shown in the main program.
+TEST(MainWindowGatrovaTest, WcOpensGatrova) {
+    SharedTestDatabases shared;
+    TestDatabase t;
+    Settings settings;
+    settings.setValue("Database/ServerStatus", 0);
+    settings.setAutoBackup(false);
+    MessageRecorder boxes;
+    const QString gatrova = t.folder() + "/Gatrova100/Gatrova";
+    QDir().mkpath(t.folder() + "/Gatrova100");
+    ASSERT_TRUE(QFile::copy(GATROVA_EXE, gatrova));
+    struct Ender {
+        QString executable;
+        ~Ender() {
+            for (const pid_t pid : processesOf(executable))
+                ::kill(pid, SIGKILL);
+        }
+    } ender{gatrova};
+    {
+        TAnaf window(t.dm(), settings);
+        window.beginSession("ADMIN");
+        window.findChild<QAction*>("wc")->trigger();
+        waitForBox(boxes, 7000);
+    }
+    EXPECT_TRUE(boxes.messages.isEmpty())
+        << (boxes.messages.isEmpty() ? "" : boxes.messages[0].text.toStdString());
+    EXPECT_EQ(processesOf(gatrova).size(), 1);
+    // What Gatrova says on its standard error is kept for the user alone.
+    EXPECT_EQ(QFile(ProgramPath("Temp/Gatrova.err")).permissions() & 0x0077,
+              QFileDevice::Permissions());
 }
 
 TEST_F(MainWindowTest, AnAbnormalEndOfTheLastRunIsReportedOnce) {

@@ -1,5 +1,6 @@
 #include "core/ActivityLog.h"
 
+#include "common/PrivateFiles.h"
 #include "common/Win1254.h"
 #include "core/AppPaths.h"
 
@@ -78,7 +79,8 @@ void LogActivity(const QString& user, ActivityKind kind, const QString& message)
                      QTime(now.time().hour(), now.time().minute(), now.time().second()),
                      qint32(kind), message.left(kMessageChars)};
     QFile f(ActivityLogPath(user));
-    if (!f.open(QIODevice::Append) || f.write(EncodeActivityRecord(r)) != kActivityRecordSize)
+    if (!OpenPrivateFile(f, QIODevice::Append) ||
+        f.write(EncodeActivityRecord(r)) != kActivityRecordSize)
         throw std::runtime_error(
             QStringLiteral("İşlem kayıt dosyasına yazılamadı: %1").arg(f.fileName()).toStdString());
 }

@@ -1,5 +1,7 @@
 #include "core/AppPaths.h"
 
+#include "common/SharedFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -19,11 +21,6 @@ bool isProgramFolder(const QString& folder) {
 QString userFolder() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
         .filePath("dorvane");
-}
-
-// share/dorvane of the installation, relative to its bin folder (set by the build).
-QString installedFolder() {
-    return QDir::cleanPath(QDir(executableFolder()).filePath(DORVANE_SHARE_FROM_BIN));
 }
 
 } // namespace
@@ -47,10 +44,5 @@ void EnsureProgramFolders() {
 }
 
 QString SharedPath(const QString& relative) {
-    for (const QString& folder : {ProgramFolder(), executableFolder(), installedFolder()}) {
-        const QString path = QDir(folder).filePath(relative);
-        if (QFileInfo::exists(path))
-            return path;
-    }
-    return ProgramPath(relative);
+    return FindSharedFile({ProgramFolder()}, relative);
 }

@@ -13,8 +13,9 @@ QString ProgramPath(const QString& relative);
 // Creates Data/ and Temp/ when they are missing.
 void EnsureProgramFolders();
 
-// A file or folder shipped with the programs (Report/..., Yardim/...): the program folder's
-// own copy when it has one, else the one beside the executable, else the installed one
-// (share/dorvane of the installation). When none exists, the program folder's path, so that
-// messages name the place where it was looked for first.
+// A file or folder shipped with the programs (Report/..., Yardim/...), looked for as every
+// program of the suite does (common/SharedFiles.h): the program folder's own copy when it has
+// one, else the one beside the executable, else the installed one (share/dorvane of the
+// installation). When none exists, the program folder's path, so that messages name the place
+// where it was looked for first.
 QString SharedPath(const QString& relative);

@@ -302,7 +302,7 @@ ReportDefinition PayrollReportOfType(const PayrollRequest& request, const Payrol
 }
 
 QString PayStatementTemplate() {
-    return reports::FindTemplate(SharedPath("Report"), "Pusula.frf");
+    return reports::FindSharedTemplate({ProgramFolder()}, "Pusula.frf");
 }
 
 } // namespace payroll

@@ -1,5 +1,7 @@
 #include "reports/TemplateFile.h"
 
+#include "common/SharedFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -421,6 +423,16 @@ QString FindTemplate(const QString& folder, const QString& name) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);
     return dir.filePath(name);
+}
+
+QString FindSharedTemplate(const QStringList& programFolders, const QString& name) {
+    const QStringList folders = SharedFileFolders(programFolders);
+    for (const QString& folder : folders) {
+        const QString file = FindTemplate(QDir(folder).filePath("Report"), name);
+        if (QFileInfo(file).isFile())
+            return file;
+    }
+    return FindTemplate(QDir(folders.first()).filePath("Report"), name);
 }
 
 } // namespace reports

@@ -1,6 +1,7 @@
 #include "terminals/ImportCheckpoint.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
 
 namespace terminals {
@@ -28,6 +29,11 @@ QString CheckpointKey(const QString& file) {
     const QString path = canonical.isEmpty() ? info.absoluteFilePath() : canonical;
     return QString::fromLatin1(
         QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+QString ImportLockFile(const QString& programFolder, const QString& fileKey) {
+    return QDir(programFolder)
+        .filePath(QStringLiteral("Temp/Aktarim_%1.kilit").arg(fileKey.left(16)));
 }
 
 std::optional<Checkpoint> LoadCheckpoint(TDmod& dm, const QString& fileKey) {

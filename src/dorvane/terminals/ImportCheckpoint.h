@@ -48,6 +48,10 @@ struct Checkpoint {
 
 // The key of a file: a hash of its path with links resolved.
 QString CheckpointKey(const QString& file);
+// The lock file (common/ImportRunLock.h) that every import of the file with this key takes,
+// in Temp of the installation's program folder: imports of the main program and of Gatrova
+// share the file's checkpoint row, so they exclude each other.
+QString ImportLockFile(const QString& programFolder, const QString& fileKey);
 
 std::optional<Checkpoint> LoadCheckpoint(TDmod& dm, const QString& fileKey);
 void SaveCheckpoint(db::Transaction& tr, const Checkpoint& checkpoint);

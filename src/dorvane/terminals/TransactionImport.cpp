@@ -1,6 +1,8 @@
 #include "terminals/TransactionImport.h"
 
 #include "common/Conversion.h"
+#include "common/ImportRunLock.h"
+#include "common/PrivateFiles.h"
 #include "common/TransactionFile.h"
 #include "common/Win1254.h"
 #include "core/AppPaths.h"
@@ -24,7 +26,6 @@
 #include <optional>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace terminals {
@@ -139,10 +140,6 @@ public:
         : dm(dm), opt(o), observer(obs) {}
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
-    ~Run() {
-        if (runLock >= 0)
-            ::close(runLock);
-    }
 
     ImportResult run();
 
@@ -200,7 +197,7 @@ private:
     db::BackgroundWrites writes;
     int inBatch = 0;
     qint64 total = 0;
-    int runLock = -1;
+    ImportRunLock runLock;
     QFile side;
     QByteArray sidePending;
     QFile work;
@@ -225,23 +222,13 @@ int Run::remapped(int minute, QChar kind) const {
     return rules::RemapClockTime(remapRules, minute, QString(kind));
 }
 
-// One import per transaction file at a time: a lock file of the run in Temp, never removed.
 bool Run::takeRunLock() {
-    const QString path = runFile("kilit");
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    runLock = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (runLock < 0)
-        return false;
-    if (::flock(runLock, LOCK_EX | LOCK_NB) == 0)
-        return true;
-    ::close(runLock);
-    runLock = -1;
-    return false;
+    return runLock.take(ImportLockFile(ProgramFolder(), key));
 }
 
 bool Run::openSideFile() {
     side.setFileName(runFile("bkl"));
-    return side.open(QIODevice::ReadWrite);
+    return OpenPrivateFile(side, QIODevice::ReadWrite);
 }
 
 void Run::restoreSideRecords() {
@@ -895,7 +882,7 @@ class LogFile {
 public:
     LogFile(const QString& path, const QDateTime& when) : file(path) {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!file.open(QIODevice::Append))
+        if (!OpenPrivateFile(file, QIODevice::Append))
             throw std::runtime_error(
                 QStringLiteral("%1 dosyası yazılamıyor.").arg(path).toStdString());
         add(headerLine(when));

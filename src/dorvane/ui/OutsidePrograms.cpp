@@ -1,5 +1,6 @@
 #include "ui/OutsidePrograms.h"
 
+#include "common/PrivateFiles.h"
 #include "core/AppPaths.h"
 #include "gatrova/engine/Home.h"
 #include "ui/Messages.h"
@@ -7,8 +8,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -22,6 +27,49 @@ bool startDetached(QWidget* parent, const QString& program, const QStringList& a
     ShowError(parent, "Program Başlatılamadı",
               QStringLiteral("Program başlatılamadı:\n%1").arg(QDir::toNativeSeparators(program)));
     return false;
+}
+
+// A process that has ended: gone, or a zombie its new parent has not collected yet.
+bool hasEnded(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype end = text.lastIndexOf(')');
+    return end < 0 || text.mid(end + 2, 1) == "Z";
+}
+
+// The last lines a program left on its standard error.
+QString lastLines(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QStringList lines = QString::fromUtf8(f.readAll()).trimmed().split('\n');
+    return lines.mid(std::max<qsizetype>(0, lines.size() - 5)).join('\n').trimmed();
+}
+
+// Gatrova that ends this soon after its start did not open: the user is told so, with what it
+// wrote on its standard error.
+constexpr int kStartWatchMs = 5000;
+
+void watchStart(QWidget* parent, qint64 pid, const QString& errorFile) {
+    auto* timer = new QTimer(parent ? static_cast<QObject*>(parent) : qApp);
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        if (!hasEnded(pid)) {
+            if (since.elapsed() > kStartWatchMs)
+                timer->deleteLater();
+            return;
+        }
+        timer->deleteLater();
+        const QString reason = lastLines(errorFile);
+        ShowError(parent, "Program Başlatılamadı",
+                  "Giriş Çıkış ve Mola Kontrol Programı (Gatrova) açılır açılmaz kapandı." +
+                      (reason.isEmpty() ? QStringLiteral("\nBir hata iletisi bırakmadı.")
+                                        : "\n\n" + reason));
+    });
+    timer->start(100);
 }
 
 bool isProgram(const QString& path) {
@@ -78,15 +126,31 @@ void StartGatrova(QWidget* parent, Settings& settings) {
                       .arg(QDir::toNativeSeparators(gatrovaSettings), error));
         return;
     }
+    // What Gatrova writes on its standard error is kept, so that a start that fails can be
+    // explained: the file is private, as the messages may name persons.
+    const QString errorFile = ProgramPath("Temp/Gatrova.err");
+    QFile errors(errorFile);
+    if (!OpenPrivateFile(errors, QIODevice::WriteOnly)) {
+        ShowError(parent, "Program Başlatılamadı",
+                  QStringLiteral("Dosya oluşturulamadı:\n%1").arg(errorFile));
+        return;
+    }
+    errors.close();
     QProcess process;
     process.setProgram(program);
+    process.setWorkingDirectory(QFileInfo(program).absolutePath());
+    process.setStandardErrorFile(errorFile, QIODevice::Append);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(gatrova::kTokenVariable, token);
     process.setProcessEnvironment(environment);
-    if (!process.startDetached())
+    qint64 pid = 0;
+    if (!process.startDetached(&pid)) {
         ShowError(
             parent, "Program Başlatılamadı",
             QStringLiteral("Program başlatılamadı:\n%1").arg(QDir::toNativeSeparators(program)));
+        return;
+    }
+    watchStart(parent, pid, errorFile);
 }
 
 QString HelpPage(const QString& topic) {

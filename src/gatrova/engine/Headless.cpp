@@ -73,7 +73,7 @@ int runImport(const Home& home, const QCommandLineParser& p) {
     if (!layout)
         throw InputError{"Terminal tanımı bulunamadı: " + name};
     home.ensureTempFolder();
-    TerminalImport import(dm, home.path("Temp"));
+    TerminalImport import(dm, home.path("Temp"), home.installationFolder());
     const ImportResult r = import.run(*layout);
     if (r.outcome != ImportOutcome::Completed) {
         print(stderr, r.message);
@@ -141,7 +141,7 @@ int runReport(const Home& home, const QCommandLineParser& p) {
     connect(dm, home);
     const reports::ReportInput input = GeneralReport(dm, r);
     const reports::PreparedReport report =
-        PrepareTemplate(home.reportFolder(), GeneralReportTemplate(r), input);
+        PrepareTemplate(home.reportTemplate(GeneralReportTemplate(r)), input);
     reports::WritePdf(report, pdf);
     print(stdout, QStringLiteral("Genel Sonuç Raporu yazıldı: %1 (%2 personel, %3 sayfa)")
                       .arg(pdf)

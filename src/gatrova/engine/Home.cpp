@@ -1,6 +1,7 @@
 #include "gatrova/engine/Home.h"
 
 #include "common/IniFile.h"
+#include "reports/TemplateFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,14 +50,16 @@ bool Home::acceptsToken(const QString& token) const {
     return !expected.isEmpty() && sameText(expected, token);
 }
 
-QString Home::reportFolder() const {
-    const QStringList candidates = {path("Report"),
-                                    QDir(QCoreApplication::applicationDirPath()).filePath("Report"),
-                                    QDir(qEnvironmentVariable("DORVANE_HOME")).filePath("Report")};
-    for (const QString& c : candidates)
-        if (QFileInfo(c).isDir())
-            return c;
-    return path("Report");
+QStringList Home::programFolders() const {
+    QStringList folders = {root, installationFolder()};
+    const QString dorvaneHome = qEnvironmentVariable("DORVANE_HOME");
+    if (!dorvaneHome.isEmpty())
+        folders << QDir(dorvaneHome).absolutePath();
+    return folders;
+}
+
+QString Home::reportTemplate(const QString& name) const {
+    return reports::FindSharedTemplate(programFolders(), name);
 }
 
 void Home::ensureTempFolder() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Gatrova's program folder: the executable's folder, or the folder given with --home. It holds
 // Data/Settings.ini ([Database] Path, the database shared with the main program, and
@@ -24,9 +25,12 @@ public:
     QString databasePath() const;
     // True only when the settings hold a token and the given one equals it.
     bool acceptsToken(const QString& token) const;
-    // Report/ of the program folder; while the build does not place the templates beside the
-    // executable, the folder the main program would use.
-    QString reportFolder() const;
+    // The folders searched for the report templates before the executable's own and the
+    // installed ones (common/SharedFiles.h): this program folder, the installation's (where
+    // the main program finds its templates) and DORVANE_HOME when set.
+    QStringList programFolders() const;
+    // The template file of that name (reports::FindSharedTemplate).
+    QString reportTemplate(const QString& name) const;
     void ensureTempFolder() const;
     // The installation whose database engine this program shares: [Database] Installation,
     // written by the main program that starts it; this program folder when there is none.

@@ -84,10 +84,8 @@ QString GeneralReportTemplate(const GeneralReportRequest& r) {
     return r.grouping > 0 ? "HesapSonucGrup.frf" : "HesapSonuc.frf";
 }
 
-reports::PreparedReport PrepareTemplate(const QString& folder, const QString& name,
-                                        const reports::ReportInput& input) {
-    return reports::PrepareReport(reports::LoadTemplate(reports::FindTemplate(folder, name)),
-                                  input);
+reports::PreparedReport PrepareTemplate(const QString& file, const reports::ReportInput& input) {
+    return reports::PrepareReport(reports::LoadTemplate(file), input);
 }
 
 } // namespace gatrova

@@ -41,8 +41,7 @@ QString GeneralReportTemplate(const GeneralReportRequest& request);
 inline const char* const kPeriodsTemplate = "KGirCik.frf";
 inline const char* const kResultsTemplate = "KHesap.frf";
 
-// Prepares a template of the folder over the input (throws reports::ReportError).
-reports::PreparedReport PrepareTemplate(const QString& folder, const QString& name,
-                                        const reports::ReportInput& input);
+// Prepares the template file over the input (throws reports::ReportError).
+reports::PreparedReport PrepareTemplate(const QString& file, const reports::ReportInput& input);
 
 } // namespace gatrova

@@ -1,5 +1,7 @@
 #include "gatrova/engine/TerminalImport.h"
 
+#include "common/ImportRunLock.h"
+#include "common/PrivateFiles.h"
 #include "common/TransactionFile.h"
 #include "common/Win1254.h"
 #include "gatrova/engine/Clock.h"
@@ -70,21 +72,36 @@ std::optional<int> secondOf(const TerminalLayout& l, const QString& line) {
     return s.toInt();
 }
 
-// Reads the line; no value when it is rejected for its date, time or seconds.
-std::optional<Record> readRecord(const TerminalLayout& l, const QString& line, QDate* logDay) {
+QString dateValue(const TerminalLayout& l, const QString& line) {
+    return l.cut(line, Day) + "." + l.cut(line, Month) + "." + l.cut(line, Year);
+}
+
+QString timeValue(const TerminalLayout& l, const QString& line) {
+    QString text = l.cut(line, Hour) + ":" + l.cut(line, Minute);
+    if (l.fields[Second].countValue() > 0)
+        text += ":" + l.cut(line, Second);
+    return text;
+}
+
+// Reads the line; no value when it is rejected for its date, time or seconds, which `fault`
+// then names.
+std::optional<Record> readRecord(const TerminalLayout& l, const QString& line, QDate* logDay,
+                                 terminals::RejectedLine* fault) {
     const std::optional<QDate> day = dateOf(l, line);
-    if (!day)
+    if (!day) {
+        *fault = {line, terminals::reason::InvalidDate, dateValue(l, line)};
         return std::nullopt;
+    }
     *logDay = *day;
     Record r;
     r.card = l.cut(line, Card).left(10);
     r.day = *day;
     r.time = (l.cut(line, Hour) + ":" + l.cut(line, Minute)).left(5);
-    if (!validTime(r.time))
-        return std::nullopt;
     const std::optional<int> second = secondOf(l, line);
-    if (!second)
+    if (!validTime(r.time) || !second) {
+        *fault = {line, terminals::reason::InvalidTime, timeValue(l, line)};
         return std::nullopt;
+    }
     r.minutes = ClockToMinutes(r.time);
     r.seconds = *second + r.minutes * 60;
     return r;
@@ -189,7 +206,7 @@ void distributeSideFile(const QString& sidePath, const QString& temp) {
     side.close();
     for (const QString& log : order) {
         QFile out(QDir(temp).filePath(log));
-        if (!out.open(QIODevice::Append) || out.write(byLog[log]) != byLog[log].size())
+        if (!OpenPrivateFile(out, QIODevice::Append) || out.write(byLog[log]) != byLog[log].size())
             throw db::DbError("İşlem günlüğü yazılamadı: " + out.fileName());
     }
     QFile::remove(sidePath);
@@ -215,6 +232,10 @@ void cutTakenBytes(const QString& path, const QByteArray& taken) {
 }
 
 } // namespace
+
+QString BusyMessage(const QString& path) {
+    return QStringLiteral("Aktarım sürüyor: \"%1\" başka bir aktarımda.").arg(path);
+}
 
 QString MissingFileMessage(const QString& path) {
     return "\"" + path + "\" İsimli dosya bulunamıyor. " +
@@ -255,6 +276,13 @@ ImportResult TerminalImport::run(const TerminalLayout& layout, const ImportObser
         result.message = MissingFileMessage(path);
         return result;
     }
+    ImportRunLock runLock;
+    const QString key = terminals::CheckpointKey(path);
+    if (!runLock.take(terminals::ImportLockFile(installation, key))) {
+        result.outcome = ImportOutcome::Busy;
+        result.message = BusyMessage(path);
+        return result;
+    }
     QByteArray content;
     {
         TransactionFileLock lock;
@@ -269,7 +297,6 @@ ImportResult TerminalImport::run(const TerminalLayout& layout, const ImportObser
         content = file.readAll();
     }
     QDir().mkpath(temp);
-    const QString key = terminals::CheckpointKey(path);
     const QString sidePath = QDir(temp).filePath("GatrovaAktarim-" + key + ".tmp");
     qint64 skip = 0;
     qint64 sideLength = 0;
@@ -302,18 +329,23 @@ ImportResult TerminalImport::run(const TerminalLayout& layout, const ImportObser
     cp.hash = terminals::PrefixHashOf(content, content.size());
 
     QFile side(sidePath);
-    if (!side.open(QIODevice::Append))
+    if (!OpenPrivateFile(side, QIODevice::Append))
         throw db::DbError("Geçici dosya açılamadı: " + sidePath);
     qint64 index = skip;
     while (index < qint64(lines.size())) {
         db::Transaction tr = dm.begin();
         BatchStatements st(tr);
         QByteArray logLines;
+        QList<terminals::RejectedLine> batchRejected;
         const qint64 end = std::min<qint64>(index + batchLines, qint64(lines.size()));
         for (; index < end; ++index) {
             const QByteArray& raw = lines[size_t(index)];
             QDate logDay = today;
-            const std::optional<Record> r = readRecord(layout, FromWin1254(raw), &logDay);
+            const QString text = FromWin1254(raw);
+            terminals::RejectedLine fault;
+            const std::optional<Record> r = readRecord(layout, text, &logDay, &fault);
+            if (r && !persons.contains(r->card))
+                fault = {text, terminals::reason::UndefinedCard, r->card};
             bool accepted = r && persons.contains(r->card);
             if (accepted) {
                 const db::Rows nearby =
@@ -321,7 +353,11 @@ ImportResult TerminalImport::run(const TerminalLayout& layout, const ImportObser
                 accepted = !isRepeat(nearby, *r, layout.tolerance);
                 if (accepted)
                     pairRecord(st, nearby, *r, persons.value(r->card));
+                else
+                    fault = {text, terminals::reason::RepeatedCard, r->card + " " + r->time};
             }
+            if (!accepted)
+                batchRejected << fault;
             const QString log = (accepted ? "" : "Err") + monthText(logDay) + ".txt";
             logLines += log.toLatin1() + '\t' + raw + '\n';
             ++(accepted ? result.counters.accepted : result.counters.rejected);
@@ -336,6 +372,7 @@ ImportResult TerminalImport::run(const TerminalLayout& layout, const ImportObser
         cp.sideLength = sideLength;
         terminals::SaveCheckpoint(tr, cp);
         tr.commit();
+        result.rejectedLines += batchRejected;
     }
     side.close();
     cutTakenBytes(path, content);

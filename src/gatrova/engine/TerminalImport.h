@@ -2,9 +2,11 @@
 
 #include "db/TDmod.h"
 #include "gatrova/engine/TerminalLayouts.h"
+#include "terminals/TransactionImport.h"
 
 #include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -24,7 +26,9 @@
 // killed at any moment and started again stores exactly the periods of one complete run. Log
 // lines wait in a side file in Temp whose length the checkpoint records, and reach the monthly
 // logs at the end. The file is locked while it is read and while the lines taken are cut from
-// it; lines a collector appends meanwhile stay for the next run.
+// it; lines a collector appends meanwhile stay for the next run. One import of a file runs at a
+// time, here or in the main program (whose imports keep their checkpoint in the same row): a
+// second one ends at once with Busy and does nothing.
 namespace gatrova {
 
 struct ImportCounters {
@@ -33,12 +37,15 @@ struct ImportCounters {
     bool operator==(const ImportCounters&) const = default;
 };
 
-enum class ImportOutcome { Completed, FileMissing, FileBusy };
+enum class ImportOutcome { Completed, FileMissing, FileBusy, Busy };
 
 struct ImportResult {
     ImportOutcome outcome = ImportOutcome::Completed;
     QString message; // for the user when not completed
     ImportCounters counters;
+    // The lines of this run that were rejected, in the order handled: the line, the reason
+    // (terminals::reason) and the value that was refused.
+    QList<terminals::RejectedLine> rejectedLines;
     qint64 lines = 0;     // lines of the file taken
     bool resumed = false; // carried on after an interrupted run
 };
@@ -56,8 +63,10 @@ std::vector<QByteArray> SortedLines(const TerminalLayout& layout, const QByteArr
 
 class TerminalImport {
 public:
-    // tempFolder receives the monthly logs and the side file.
-    TerminalImport(TDmod& dm, const QString& tempFolder) : dm(dm), temp(tempFolder) {}
+    // tempFolder receives the monthly logs and the side file; the lock of a running import is
+    // in Temp of the installation's program folder.
+    TerminalImport(TDmod& dm, const QString& tempFolder, const QString& installationFolder)
+        : dm(dm), temp(tempFolder), installation(installationFolder) {}
 
     ImportResult run(const TerminalLayout& layout, const ImportObserver& observer = {});
 
@@ -67,9 +76,12 @@ public:
 private:
     TDmod& dm;
     QString temp;
+    QString installation;
 };
 
 // "\"path\" İsimli dosya bulunamıyor. ..." of a missing transfer file.
 QString MissingFileMessage(const QString& path);
+// "Aktarım sürüyor: ..." of a file another import is reading.
+QString BusyMessage(const QString& path);
 
 } // namespace gatrova

@@ -1,6 +1,5 @@
 #include "gatrova/ui/ReportPreview.h"
 
-#include "reports/TemplateFile.h"
 #include "ui/reports/ReportRunner.h"
 
 #include <QDir>
@@ -9,7 +8,7 @@ namespace gatrova_ui {
 
 bool ShowReport(QWidget* parent, Settings& previewSettings, const gatrova::Home& home,
                 const QString& templateName, reports::ReportInput input) {
-    const QString file = reports::FindTemplate(home.reportFolder(), templateName);
+    const QString file = home.reportTemplate(templateName);
     return reports_ui::RunTemplateReport(parent, previewSettings, file, std::move(input),
                                          reports_ui::Output::Preview);
 }

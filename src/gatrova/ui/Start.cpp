@@ -1,6 +1,9 @@
 #include "gatrova/ui/Start.h"
 
+#include "db/FirebirdEnvironment.h"
 #include "ui/Messages.h"
+
+#include <cstdio>
 
 namespace gatrova_ui {
 
@@ -12,6 +15,19 @@ const char* const kConnectionQuestion =
     "kapalı.Veri tabanının yolunu şimdi belirtmek istermisiniz..?";
 
 } // namespace
+
+bool UseInstallationEngine(const gatrova::Home& home, bool headless, QWidget* parent) {
+    try {
+        db::PrepareFirebirdEnvironment(home.installationFolder());
+        return true;
+    } catch (const db::DbError& e) {
+        if (headless)
+            std::fputs(("Gatrova: " + e.text + "\n").toUtf8().constData(), stderr);
+        else
+            ui::ShowError(parent, "Uyarı", e.text);
+    }
+    return false;
+}
 
 bool ConnectOrExplain(TDmod& dm, const gatrova::Home& home, QWidget* parent) {
     try {

@@ -36,6 +36,20 @@ using namespace gatrova;
 
 namespace {
 
+// A caption and the label of its total beside it, on a sunken frame like a grid's cell.
+QLabel* totalLabel(QWidget* parent, QHBoxLayout* row, const char* caption, const char* name) {
+    row->addWidget(new QLabel(QString::fromUtf8(caption), parent));
+    auto* value = new QLabel(parent);
+    value->setObjectName(name);
+    value->setFrameShape(QFrame::Panel);
+    value->setFrameShadow(QFrame::Sunken);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setMinimumWidth(80);
+    row->addWidget(value);
+    row->addSpacing(12);
+    return value;
+}
+
 template <typename Window, typename... Args> void openModal(QWidget* parent, Args&&... args) {
     Window w(std::forward<Args>(args)..., parent);
     w.exec();
@@ -54,6 +68,8 @@ TfrmMain::TfrmMain(TDmod& dm, const Home& home, Settings& previewSettings, QWidg
     tabs->addTab(buildResultTab(), "Hesaplama");
     splitter->addWidget(tabs);
     splitter->setStretchFactor(1, 2);
+    // Wide enough for a card number, a name and a surname side by side.
+    splitter->setSizes({400, 700});
     setCentralWidget(splitter);
     buildMenus();
     ui::Guarded(this, [&] {
@@ -107,7 +123,7 @@ QWidget* TfrmMain::buildPeriodTab() {
     auto* tab = new QWidget(this);
     auto* layout = new QVBoxLayout(tab);
     periods = gatrova_ui::Grid(tab, {"Gir. Tar.", "Gir. St.", "Çık. Tar.", "Çık. St.", "Kul.Süre"},
-                               "periods");
+                               "periods", {4});
     layout->addWidget(periods, 1);
     ui::AddButtonRow(tab, layout,
                      {{"Y&eni", [this] { newPeriod(); }},
@@ -121,17 +137,13 @@ QWidget* TfrmMain::buildPeriodTab() {
 QWidget* TfrmMain::buildResultTab() {
     auto* tab = new QWidget(this);
     auto* layout = new QVBoxLayout(tab);
-    results = gatrova_ui::Grid(tab, {"Tarih", "Kul.Sür.", "Aşan Sür.", "Ücret"}, "results");
+    results =
+        gatrova_ui::Grid(tab, {"Tarih", "Kul.Sür.", "Aşan Sür.", "Ücret"}, "results", {1, 2, 3});
     layout->addWidget(results, 1);
     auto* totals = new QHBoxLayout;
-    usedTotal = new QLabel(tab);
-    usedTotal->setObjectName("usedTotal");
-    excessTotal = new QLabel(tab);
-    excessTotal->setObjectName("excessTotal");
-    wageTotal = new QLabel(tab);
-    wageTotal->setObjectName("wageTotal");
-    for (QLabel* l : {usedTotal, excessTotal, wageTotal})
-        totals->addWidget(l);
+    usedTotal = totalLabel(tab, totals, "Toplam Kullanılan Süre:", "usedTotal");
+    excessTotal = totalLabel(tab, totals, "Toplam Aşan Süre:", "excessTotal");
+    wageTotal = totalLabel(tab, totals, "Toplam Ücret:", "wageTotal");
     totals->addStretch();
     gauge = new QProgressBar(tab);
     gauge->setObjectName("gauge");

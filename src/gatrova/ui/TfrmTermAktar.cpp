@@ -96,6 +96,14 @@ void TfrmTermAktar::showLayout() {
     file->setText(l ? l->transferFile : QString());
 }
 
+void TfrmTermAktar::showRejected(const QList<terminals::RejectedLine>& lines) {
+    gatrova_ui::FillGrid(rejectedGrid, int(lines.size()), [&](int r) {
+        const terminals::RejectedLine& l = lines[r];
+        return QStringList{QString::number(r + 1), l.line, l.value, l.reason};
+    });
+    rejectedGrid->resizeColumnsToContents();
+}
+
 void TfrmTermAktar::runImport() {
     const TerminalLayout* l = current();
     if (!l)
@@ -114,14 +122,19 @@ void TfrmTermAktar::runImport() {
     ImportResult result;
     home.ensureTempFolder();
     if (!ui::Guarded(this, [&] {
-            TerminalImport import(dm, home.path("Temp"));
+            TerminalImport import(dm, home.path("Temp"), home.installationFolder());
             result = import.run(*l, observer);
         }))
         return;
+    if (result.outcome == ImportOutcome::Busy) {
+        ui::ShowWarning(this, "Uyarı", result.message);
+        return;
+    }
     if (result.outcome != ImportOutcome::Completed) {
         ui::ShowError(this, "Hata", result.message);
         return;
     }
+    showRejected(result.rejectedLines);
     lastCounters = result.counters;
     accepted->setText(counterText("Aktarılan Kayıt : ", result.counters.accepted));
     rejected->setText(counterText("Hatalı Kayıt : ", result.counters.rejected));

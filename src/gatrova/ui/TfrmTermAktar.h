@@ -24,6 +24,8 @@ public:
 
 private:
     void showLayout();
+    // The rejected lines of the last run with their reasons, in the grid beside the accepted.
+    void showRejected(const QList<terminals::RejectedLine>& lines);
     const gatrova::TerminalLayout* current() const;
 
     TDmod& dm;

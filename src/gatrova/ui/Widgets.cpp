@@ -27,9 +27,18 @@ void SetClockText(QLineEdit* edit, const QString& text) {
     edit->setText(text == "__:__" ? QString() : text);
 }
 
-QTableWidget* Grid(QWidget* parent, const QStringList& titles, const char* objectName) {
+namespace {
+
+const char* const kNumberColumns = "numberColumns";
+
+} // namespace
+
+QTableWidget* Grid(QWidget* parent, const QStringList& titles, const char* objectName,
+                   const QList<int>& numberColumns) {
     auto* grid = new QTableWidget(0, int(titles.size()), parent);
     grid->setObjectName(objectName);
+    grid->setProperty(kNumberColumns, QVariant::fromValue(numberColumns));
+    grid->setWordWrap(false);
     grid->setHorizontalHeaderLabels(titles);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -42,12 +51,18 @@ QTableWidget* Grid(QWidget* parent, const QStringList& titles, const char* objec
 void FillGrid(QTableWidget* grid, int rows, const std::function<QStringList(int row)>& cells) {
     const int current = grid->currentRow();
     const QSignalBlocker block(grid);
+    const auto numberColumns = grid->property(kNumberColumns).value<QList<int>>();
     grid->setRowCount(rows);
     for (int r = 0; r < rows; ++r) {
         const QStringList texts = cells(r);
-        for (int c = 0; c < texts.size() && c < grid->columnCount(); ++c)
-            grid->setItem(r, c, new QTableWidgetItem(texts[c]));
+        for (int c = 0; c < texts.size() && c < grid->columnCount(); ++c) {
+            auto* item = new QTableWidgetItem(texts[c]);
+            if (numberColumns.contains(c))
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->setItem(r, c, item);
+        }
     }
+    grid->resizeColumnsToContents();
     if (rows > 0)
         grid->setCurrentCell(std::clamp(current, 0, rows - 1), 0);
 }

@@ -3,6 +3,7 @@
 #include "db/TDmod.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -20,10 +21,12 @@ QLineEdit* ClockEdit(QWidget* parent, const char* objectName);
 QString ClockText(const QLineEdit* edit);
 void SetClockText(QLineEdit* edit, const QString& text);
 
-// A read-only grid with the given column titles, one row selected at a time.
-QTableWidget* Grid(QWidget* parent, const QStringList& titles, const char* objectName);
+// A read-only grid with the given column titles, one row selected at a time, its cells on one
+// line each. The cells of the number columns (amounts, durations) are aligned right.
+QTableWidget* Grid(QWidget* parent, const QStringList& titles, const char* objectName,
+                   const QList<int>& numberColumns = {});
 // Fills the grid: one row per row of the data, cells made by the function; keeps the current
-// row when it still exists.
+// row when it still exists. The columns take the width of their texts.
 void FillGrid(QTableWidget* grid, int rows, const std::function<QStringList(int row)>& cells);
 
 // Dates of the grids: "dd mmm yyyy ddd" in Turkish.

@@ -41,7 +41,7 @@ void SetReportHandler(ReportHandler h) {
 }
 
 QString TemplatePath(const QString& templateName) {
-    return reports::FindTemplate(SharedPath("Report"), templateName);
+    return reports::FindSharedTemplate({ProgramFolder()}, templateName);
 }
 
 bool RunTemplateReport(QWidget* parent, Settings& settings, const QString& templateName,
