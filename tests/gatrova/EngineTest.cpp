@@ -9,6 +9,8 @@
 #include "gatrova/engine/TerminalLayouts.h"
 #include "gatrova/engine/Transfer.h"
 
+#include "support/RunDays.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -171,13 +173,16 @@ TEST(ImportTest, SecondsAndLogs) {
     const QString invalid = Line("00001", "31.02.2024", "08:00");
     f.writeFile({Line("00001", "01.03.2024", "05:00", "07"), Line("00001", "01.03.2024", "07:00"),
                  invalid});
+    const RunDays run;
     EXPECT_EQ(f.import(l).counters.accepted, 2);
     // The period started before the day-turn hour belongs to the day before.
     EXPECT_EQ(f.periods("00001"), QStringList{"01.03 05:00-01.03 07:00 120 29.02"});
     EXPECT_EQ(f.dm().scalar("select girsan from extgc").toInt(), 5 * 3600 + 7);
     EXPECT_EQ(logLines(f, "032024.txt").size(), 2);
-    EXPECT_EQ(logLines(f, "Err" + QDate::currentDate().toString("MMyyyy") + ".txt"),
-              QStringList{invalid});
+    const QString errors =
+        run.pick([](const QDate& d) { return "Err" + d.toString("MMyyyy") + ".txt"; },
+                 [&](const QString& name) { return !logLines(f, name).isEmpty(); });
+    EXPECT_EQ(logLines(f, errors), QStringList{invalid});
 
     QFile::remove(l.transferFile);
     const ImportResult missing = f.import(l);
