@@ -33,11 +33,11 @@ inline int RunAllTests() {
 }
 
 // In a test body: skips the test when `present` is false, or fails it under CI.
-#define REQUIRE_TOOL(present, what)                                                            \
-    do {                                                                                       \
-        if (!(present)) {                                                                      \
-            if (UnderCi())                                                                     \
-                FAIL() << (what) << " kurulu değil; CI'da gerekli";                            \
-            GTEST_SKIP() << (what) << " kurulu değil";                                         \
-        }                                                                                      \
+#define REQUIRE_TOOL(present, what)                                                                \
+    do {                                                                                           \
+        if (!(present)) {                                                                          \
+            if (UnderCi())                                                                         \
+                FAIL() << (what) << " kurulu değil; CI'da gerekli";                                \
+            GTEST_SKIP() << (what) << " kurulu değil";                                             \
+        }                                                                                          \
     } while (false)

@@ -20,8 +20,7 @@ public:
 
     // What `of` gives for the first of those days whose value `fits`; for the first day when
     // none fits, so that a failed comparison shows what that day expected.
-    template <class Of, class Fits>
-    auto pick(Of of, Fits fits) const {
+    template <class Of, class Fits> auto pick(Of of, Fits fits) const {
         for (const QDate& day : days())
             if (fits(of(day)))
                 return of(day);
@@ -29,14 +28,12 @@ public:
     }
 
     // The value `of` gives for the day that makes it equal to `actual`: compare it with `actual`.
-    template <class Of, class T>
-    auto expected(Of of, const T& actual) const {
+    template <class Of, class T> auto expected(Of of, const T& actual) const {
         return pick(of, [&](const auto& value) { return value == actual; });
     }
 
     // The path `of` names for the day whose file exists.
-    template <class Of>
-    QString existing(Of of) const {
+    template <class Of> QString existing(Of of) const {
         return pick(of, [](const QString& path) { return QFileInfo::exists(path); });
     }
 
