@@ -1,6 +1,8 @@
 // Times Gatrova's terminal import (1,000 persons, 100,000 lines by default: four records per
-// person and day) and the break computation of every person over 31 days, each against as many
-// plain inserts into the same table with one prepared statement in the same database.
+// person and day) and the break computation of every person over 31 days, each against its
+// floor: the rows it left in its table (the import's periods, the computation's days with
+// records), every column it fills, inserted again one statement per row as Gatrova writes them,
+// in the same database and dated six years on.
 
 #include "GatrovaFixture.h"
 
@@ -32,17 +34,35 @@ QStringList generatedLines(int persons, int lines) {
     return result;
 }
 
-double plainInserts(TDmod& dm, const QString& sql, int rows,
-                    const std::function<db::Params(int)>& values) {
+// Inserts the rows again, each dated six years on, one statement per row; returns the seconds.
+double insertAgain(TDmod& dm, const QString& table, const QStringList& columns,
+                   const std::vector<QVariantList>& rows) {
+    QStringList marks;
+    for (int c = 0; c < columns.size(); ++c)
+        marks << "?";
     QElapsedTimer timer;
     timer.start();
     db::Transaction tr = dm.begin();
-    db::Statement insert = tr.prepare(sql);
-    for (int i = 0; i < rows; ++i)
-        insert.exec(values(i));
+    db::Statement insert = tr.prepare("insert into " + table + " (" + columns.join(", ") +
+                                      ") values (" + marks.join(", ") + ")");
+    for (QVariantList row : rows) {
+        for (QVariant& v : row)
+            if (v.typeId() == QMetaType::QDate)
+                v = v.toDate().addYears(6);
+        insert.exec(row);
+    }
     tr.commit();
     return timer.elapsed() / 1000.0;
 }
+
+std::vector<QVariantList> rowsOf(TDmod& dm, const QString& table, const QStringList& columns) {
+    return dm.select("select " + columns.join(", ") + " from " + table).data;
+}
+
+const QStringList kPeriodColumns{"pkno",    "girtar", "girsaat", "girdak", "girsan", "ciktar",
+                                 "ciksaat", "cikdak", "ciksan",  "srsaat", "srdak",  "isltar"};
+const QStringList kDayColumns{"pkno",       "tarih",     "kulsursaat", "kulsurdak",
+                              "kessursaat", "kessurdak", "ucret"};
 
 } // namespace
 
@@ -69,40 +89,23 @@ int main(int argc, char** argv) {
     timer.start();
     const ImportResult r = f.import(layout);
     const double importSeconds = timer.elapsed() / 1000.0;
-    const double importInserts =
-        plainInserts(f.dm(),
-                     "insert into extgc (pkno, girtar, girsaat, girdak, girsan, isltar) values (?, "
-                     "?, ?, ?, ?, ?)",
-                     lines, [](int i) {
-                         const QDate d = QDate(2030, 1, 1).addDays(i / 1000);
-                         return db::Params{card(i % 1000 + 1), d, "08:00", 480, 28800, d};
-                     });
-    std::printf("import: %d lines in %.2f s (accepted %d, rejected %d)\n", lines, importSeconds,
-                r.counters.accepted, r.counters.rejected);
-    std::printf("plain insert: %d rows in %.2f s\nimport ratio: %.2f\n", lines, importInserts,
-                importSeconds / importInserts);
+    const std::vector<QVariantList> periods = rowsOf(f.dm(), "extgc", kPeriodColumns);
+    const double importInserts = insertAgain(f.dm(), "extgc", kPeriodColumns, periods);
+    std::printf("import: %d lines in %.2f s (accepted %d, rejected %d), %zu period rows left\n",
+                lines, importSeconds, r.counters.accepted, r.counters.rejected, periods.size());
+    std::printf("plain insert: %zu rows in %.2f s\nimport ratio: %.2f\n", periods.size(),
+                importInserts, importSeconds / importInserts);
 
     const QDate from(2024, 3, 1), to(2024, 3, 31);
     timer.restart();
     const int written = ComputePersons(f.dm(), CardsInRange(f.dm(), "", ""), from, to);
     const double computeSeconds = timer.elapsed() / 1000.0;
-    const int days = persons * 31;
-    const double computeInserts =
-        plainInserts(f.dm(),
-                     "insert into exthesap (pkno, tarih, kulsursaat, kulsurdak, kessursaat, "
-                     "kessurdak, ucret) values (?, ?, ?, ?, ?, ?, ?)",
-                     days, [](int i) {
-                         return db::Params{card(i % 1000 + 1),
-                                           QDate(2030, 1, 1).addDays(i / 1000),
-                                           "01:00",
-                                           60,
-                                           "00:10",
-                                           10,
-                                           5.0};
-                     });
-    std::printf("compute: %d persons x 31 days in %.2f s (%d result rows)\n", persons,
-                computeSeconds, written);
-    std::printf("plain insert: %d rows in %.2f s\ncompute ratio: %.2f\n", days, computeInserts,
-                computeSeconds / computeInserts);
+    const std::vector<QVariantList> days = rowsOf(f.dm(), "exthesap", kDayColumns);
+    const double computeInserts = insertAgain(f.dm(), "exthesap", kDayColumns, days);
+    std::printf("compute: %d persons x 31 days in %.2f s: %d result rows written (the days with "
+                "records; %zu in the table)\n",
+                persons, computeSeconds, written, days.size());
+    std::printf("plain insert: %zu rows in %.2f s\ncompute ratio: %.2f\n", days.size(),
+                computeInserts, computeSeconds / computeInserts);
     return 0;
 }

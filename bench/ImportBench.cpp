@@ -1,20 +1,20 @@
 // Times the transaction import of a generated file (1,000 persons, 100,000 lines by default:
-// two to four records per person and day, some special cards, some lines to reject) against
-// inserting as many gircik rows with one prepared statement in the same database, and reports
-// the import's peak memory.
+// two to four records per person and day, some special cards, some lines to reject) against two
+// floors in the same run: the rows the import left (pairs and leaves) written again with the
+// block writes the programs use into a fresh database with the same data set-up, and, as
+// before, as many gircik rows as lines inserted one per statement. Reports the import's peak
+// memory, counted from after the set-up.
 
+#include "BenchSupport.h"
 #include "GeneratedFile.h"
 #include "ImportFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <cstdio>
 #include <ctime>
 #include <optional>
-
-#include <malloc.h>
 
 namespace {
 
@@ -31,22 +31,15 @@ double plainInsert(TDmod& dm, int rows) {
     return timer.elapsed() / 1000.0;
 }
 
-// The peak resident memory is counted from here on (Linux: VmHWM reset through clear_refs).
-void resetPeakMemory() {
-    malloc_trim(0);
-    QFile clear("/proc/self/clear_refs");
-    if (clear.open(QIODevice::WriteOnly))
-        clear.write("5");
-}
+// The columns the import writes, and the rows it left in them.
+const QStringList kPairColumns{"sira",   "pkno",    "gtarih", "gdakika", "gsaat",
+                               "ctarih", "cdakika", "csaat",  "mkod",    "bolum"};
+const QStringList kLeaveColumns{"sira",    "pkno",      "ebalan",  "suredakika", "suresaat",
+                                "tarih",   "tip",       "mazeret", "bassaat",    "basdakika",
+                                "bitsaat", "bitdakika", "otocik"};
 
-double peakMemoryMb() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
+std::vector<QVariantList> rowsOf(TDmod& dm, const QString& table, const QStringList& columns) {
+    return dm.select("select " + columns.join(',') + " from " + table + " order by sira").data;
 }
 
 } // namespace
@@ -63,23 +56,38 @@ int main(int argc, char** argv) {
     AddGeneratedData(f, persons);
     const QString file = f.writeFile(GeneratedLines(persons, lines));
 
-    resetPeakMemory();
+    const bool reset = bench::ResetPeak();
     QElapsedTimer timer;
     timer.start();
     const std::clock_t cpu = std::clock();
     const terminals::ImportResult r = f.importFile(file, false);
     const double importSeconds = timer.elapsed() / 1000.0;
     const double importCpu = double(std::clock() - cpu) / CLOCKS_PER_SEC;
-    const double peak = peakMemoryMb();
+    const double peak = bench::PeakMegabytes();
     const terminals::ImportCounters& c = r.counters;
-    std::printf(
-        "import: %d lines in %.2f s, %.2f s CPU, peak memory %.0f MB (transferred %d, undefined "
-        "%d, date/time %d, repeated %d, terminal %d, special card %d)\n",
-        lines, importSeconds, importCpu, peak, c.transferred, c.undefinedCard, c.invalidDateTime,
-        c.repeated, c.invalidTerminal, c.invalidSpecialCard);
+    std::printf("import: %d lines in %.2f s, %.2f s CPU, peak memory %.0f MB%s (transferred %d, "
+                "undefined %d, date/time %d, repeated %d, terminal %d, special card %d)\n",
+                lines, importSeconds, importCpu, peak, reset ? "" : " with the set-up (not reset)",
+                c.transferred, c.undefinedCard, c.invalidDateTime, c.repeated, c.invalidTerminal,
+                c.invalidSpecialCard);
+
+    const std::vector<QVariantList> pairs = rowsOf(f.dm(), "gircik", kPairColumns);
+    const std::vector<QVariantList> leaves = rowsOf(f.dm(), "ozelizin", kLeaveColumns);
+    double blockSeconds = 0;
+    {
+        const bench::KeepProgramFolder keep;
+        ImportFixture floor;
+        AddGeneratedData(floor, persons);
+        blockSeconds = bench::BlockInsertSeconds(floor.dm(), "gircik", kPairColumns, pairs) +
+                       bench::BlockInsertSeconds(floor.dm(), "ozelizin", kLeaveColumns, leaves);
+    }
+    std::printf("block insert: %zu pair and %zu leave rows in %.2f s\nratio: %.2f\n", pairs.size(),
+                leaves.size(), blockSeconds, importSeconds / blockSeconds);
+
     const std::clock_t insertCpu = std::clock();
     const double insertSeconds = plainInsert(f.dm(), lines);
-    std::printf("plain insert: %d rows in %.2f s, %.2f s CPU\nratio: %.2f\n", lines, insertSeconds,
-                double(std::clock() - insertCpu) / CLOCKS_PER_SEC, importSeconds / insertSeconds);
+    std::printf("plain insert: %d rows in %.2f s, %.2f s CPU\nratio to plain insert: %.2f\n", lines,
+                insertSeconds, double(std::clock() - insertCpu) / CLOCKS_PER_SEC,
+                importSeconds / insertSeconds);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Times the Logo transfer file of 1,000 persons (or the count given) with 12 payroll items
 // ticked under both "Gn" and "St", against as many plain inserts of their wage rows in the
-// same run. Prints the figures in milliseconds and the ratio; goal: under one second.
+// same run. Prints the figures in milliseconds and the ratio of each time format, classic and
+// decimal; goal: each under one second.
 
 #include "common/IniFile.h"
 #include "rules/CodeLists.h"
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     filter.start = QDate(2030, 3, 1);
     filter.end = QDate(2030, 3, 31);
     const QString out = t.folder() + "/Bordro.ltx";
-    double best = 1e9;
+    double slowest = 0;
     for (const bool classic : {false, true}) {
         transfer::TransferScreen screen;
         screen.classicTime = classic;
@@ -97,12 +98,13 @@ int main(int argc, char** argv) {
         const int written = transfer::WriteTransferFile(t.dm(), filter, screen, items,
                                                         t.folder() + "/LogoWin.ini", out);
         const double ms = timer.nsecsElapsed() / 1e6;
-        best = std::min(best, ms);
-        std::printf("transfer (%s time): %d persons x %d items, %lld bytes, %.1f ms\n",
+        slowest = std::max(slowest, ms);
+        std::printf("transfer (%s time): %d persons x %d items, %lld bytes, %.1f ms; transfer / "
+                    "inserts = %.2f\n",
                     classic ? "classic" : "decimal", written, kItems,
-                    static_cast<long long>(QFileInfo(out).size()), ms);
+                    static_cast<long long>(QFileInfo(out).size()), ms, ms / inserts);
     }
-    std::printf("plain inserts of the %d wage rows: %.1f ms; transfer / inserts = %.2f\n", count,
-                inserts, best / inserts);
-    return best < 1000 ? 0 : 1;
+    std::printf("plain inserts of the %d wage rows: %.1f ms; slower format / inserts = %.2f\n",
+                count, inserts, slowest / inserts);
+    return slowest < 1000 ? 0 : 1;
 }

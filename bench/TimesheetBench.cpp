@@ -1,7 +1,8 @@
 // Times the daily computation of 1,000 employees over 31 days (two pairs a day, a lunch break,
-// some hourly and full-day leaves, Sunday holidays, four payroll fields) against inserting as
-// many puantaj rows with one prepared statement, then the monthly computation of the same
-// people, and reports the peak memory of the process.
+// some hourly and full-day leaves, Sunday holidays, four payroll fields) against its floor: the
+// puantaj rows it wrote, every column it writes, written again with the same block writes into a
+// fresh database with the same data; then the monthly computation of the same people. Reports
+// the peak memory of the computations, counted from after the data set-up.
 //
 // With "review" as second argument it prints instead the timesheet review report of every row
 // the daily computation wrote (template KPuantajGenel.frf, the widest one) to a PDF and reports
@@ -9,6 +10,7 @@
 // memory. The report runs in a fresh process of its own on the database the first one made,
 // so that its peak is the report's and not the daily computation's.
 
+#include "BenchSupport.h"
 #include "TimesheetFixture.h"
 
 #include "reports/ReportEngine.h"
@@ -73,53 +75,33 @@ void addData(TimesheetFixture& f, int persons) {
     tr.commit();
 }
 
-double plainInsert(TDmod& dm, int rows) {
-    QString columns = "pkno,tarih,giris,cikis,status,sskd,bolum,devamsizliks,devamsizlikd,"
-                      "devamsizlikg,gecs,gecd,gecg,eksiks,eksikd,eksikg,erkens,erkend,erkeng,"
-                      "devcezas,devcezad,geccezas,geccezad,ekcezas,ekcezad,ercezas,ercezad,gircik";
-    int count = 28;
-    for (int k = 1; k <= 4; ++k) {
-        columns += QString(",saat%1,dakika%1,gun%1").arg(k);
-        count += 3;
-    }
-    std::vector<bool> textColumn;
-    for (const QString& c : columns.split(','))
-        textColumn.push_back(c.endsWith('s') || c.startsWith("saat"));
-    QElapsedTimer timer;
-    timer.start();
-    db::Transaction tr = dm.begin();
-    db::Statement insert = tr.prepare("insert into puantaj (" + columns + ") values (" +
-                                      QStringList(count, "?").join(',') + ")");
-    for (int i = 0; i < rows; ++i) {
-        db::Params p{
-            card(i % 1000 + 1), QDate(2031, 1, 1).addDays(i / 1000), "08:00", "17:45", "", 1, 1};
-        for (int c = 7; c < count; ++c)
-            p << (textColumn[c] ? QVariant("01:00") : QVariant(1));
-        insert.exec(p);
-    }
-    tr.commit();
-    return timer.elapsed() / 1000.0;
+// The columns the daily computation writes: those of every row, then time, minutes and days of
+// each payroll field.
+QStringList dailyColumns(TDmod& dm) {
+    QStringList columns{"pkno",     "tarih",    "giris",        "cikis",        "status",
+                        "sskd",     "bolum",    "devamsizliks", "devamsizlikd", "devamsizlikg",
+                        "gecs",     "gecd",     "gecg",         "eksiks",       "eksikd",
+                        "eksikg",   "erkens",   "erkend",       "erkeng",       "devcezas",
+                        "devcezad", "geccezas", "geccezad",     "ekcezas",      "ekcezad",
+                        "ercezas",  "ercezad",  "gircik"};
+    for (const rules::PayrollField& f : rules::PayrollFields(dm).list())
+        columns << QString("saat%1").arg(f.code) << QString("dakika%1").arg(f.code)
+                << QString("gun%1").arg(f.code);
+    return columns;
 }
 
-// A line of /proc/self/status in megabytes: VmRSS (in use now) or VmHWM (the peak).
-double statusMegabytes(const QByteArray& key) {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-double currentMegabytes() {
-    return statusMegabytes("VmRSS");
-}
-
-// The peak of this program only: getrusage's figure would carry over the peak of the process
-// that started it.
-double peakMegabytes() {
-    return statusMegabytes("VmHWM");
+// The rows the daily computation wrote, written again into a fresh database with the same data.
+double floorSeconds(TDmod& computed, int persons) {
+    const QStringList columns = dailyColumns(computed);
+    const std::vector<QVariantList> rows =
+        computed.select("select " + columns.join(',') + " from puantaj order by pkno, tarih").data;
+    const bench::KeepProgramFolder keep;
+    TimesheetFixture fresh;
+    addData(fresh, persons);
+    const double seconds = bench::BlockInsertSeconds(fresh.dm(), "puantaj", columns, rows);
+    std::printf("floor: %zu rows of %lld columns in %.2f s\n", rows.size(),
+                static_cast<long long>(columns.size()), seconds);
+    return seconds;
 }
 
 // Processor time of this process: on a machine shared with other work the wall-clock figures
@@ -135,16 +117,17 @@ int reviewReport(TDmod& dm) {
     filter.start = TimesheetFixture::day(1);
     filter.end = TimesheetFixture::day(31);
     filter.order = timesheet::ReviewOrder::Card;
-    const double before = peakMegabytes();
+    const double before = bench::PeakMegabytes();
     QElapsedTimer timer;
     timer.start();
     const double cpuStart = cpuSeconds();
+    const bool reset = bench::ResetPeak();
     db::Rows rows = timesheet::ReviewRows(dm, filter, timesheet::OvertimeFields(dm));
     const int count = rows.size();
     const double readSeconds = timer.elapsed() / 1000.0;
-    const double withRows = currentMegabytes();
+    const double withRows = bench::CurrentMegabytes();
     const reports::ReportInput input = timesheet::ReviewReportInput(dm, filter, std::move(rows));
-    const double withInput = currentMegabytes();
+    const double withInput = bench::CurrentMegabytes();
     const reports::PreparedReport report = reports::PrepareReport(
         reports::LoadTemplate(SourcePath("Report/") +
                               timesheet::ReviewTemplateName(filter.order, filter.status)),
@@ -152,7 +135,7 @@ int reviewReport(TDmod& dm) {
     const double prepareSeconds = timer.elapsed() / 1000.0 - readSeconds;
     std::printf("memory in use: %.0f MB before the report, %.0f MB with the rows, %.0f MB with "
                 "the report data, %.0f MB with the prepared report\n",
-                before, withRows, withInput, currentMegabytes());
+                before, withRows, withInput, bench::CurrentMegabytes());
     QTemporaryDir dir;
     timer.restart();
     reports::WritePdf(report, dir.filePath("review.pdf"));
@@ -165,8 +148,8 @@ int reviewReport(TDmod& dm) {
                 count, readSeconds, int(report.pages.size()), prepareSeconds, pdfSeconds,
                 prepareSeconds + pdfSeconds, readSeconds + prepareSeconds + pdfSeconds, cpu);
     std::printf("peak memory of the report's process: %.0f MB with the database open, %.0f MB "
-                "with the report (goal: under 150 MB)\n",
-                before, peakMegabytes());
+                "with the report%s (goal: under 150 MB)\n",
+                before, bench::PeakMegabytes(), reset ? "" : " and the opening (not reset)");
     return 0;
 }
 
@@ -212,11 +195,14 @@ int main(int argc, char** argv) {
         return runReviewReportProcess(f);
     }
 
+    const bool reset = bench::ResetPeak();
     QElapsedTimer timer;
     timer.start();
     const timesheet::DailyResult daily = timesheet::DailyComputation(f.dm()).run(f.march(1, 31));
     const double dailySeconds = timer.elapsed() / 1000.0;
-    const double insertSeconds = plainInsert(f.dm(), daily.rows);
+    const double dailyPeak = bench::PeakMegabytes();
+    const double insertSeconds = floorSeconds(f.dm(), persons);
+    const bool monthlyReset = bench::ResetPeak();
     timer.restart();
     const double processorBefore = cpuSeconds();
     const timesheet::MonthlyResult monthly =
@@ -226,10 +212,12 @@ int main(int argc, char** argv) {
 
     std::printf("daily: %d employees, %d rows in %.2f s\n", daily.employees, daily.rows,
                 dailySeconds);
-    std::printf("plain insert: %d rows in %.2f s\nratio: %.2f (goal: at most 3)\n", daily.rows,
-                insertSeconds, dailySeconds / insertSeconds);
+    std::printf("ratio: %.2f (goal: at most 3)\n", dailySeconds / insertSeconds);
     std::printf("monthly: %d employees in %.2f s, processor %.2f s (goal: under 1 s)\n",
                 monthly.employees, monthlySeconds, monthlyProcessor);
-    std::printf("peak memory: %.0f MB (goal: under 200 MB)\n", peakMegabytes());
+    std::printf("peak memory of the daily computation: %.0f MB%s (goal: under 200 MB)\n", dailyPeak,
+                reset ? "" : " with the data set-up (not reset)");
+    std::printf("peak memory of the monthly computation: %.0f MB%s\n", bench::PeakMegabytes(),
+                monthlyReset ? "" : " with all before it (not reset)");
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds and runs the Logo transfer benchmark: the transfer file of 1,000 persons (or the count
-# given) with 12 payroll items, against as many plain inserts. Goal: under one second.
+# given) with 12 payroll items in both time formats, against as many plain inserts. Goal: each
+# format under one second.
 set -e
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}

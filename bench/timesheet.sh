@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds and runs the timesheet benchmark: the daily computation of 1,000 employees (or the
-# count given) over 31 days against as many plain inserts, the monthly computation of the same
-# people and the peak memory. Goals: ratio at most 3, monthly under 1 s, memory under 200 MB.
+# count given) over 31 days against its floor (its rows, every column, written again with the
+# same block writes), the monthly computation of the same people and the peak memory after the
+# data set-up. Goals: ratio at most 3, monthly under 1 s, memory under 200 MB.
 set -e
 # --server [rounds]: rounds (5 unless given) of one embedded run followed by one run through the
 # private database server, each pair within the same minute, then the ratio server/embedded of the

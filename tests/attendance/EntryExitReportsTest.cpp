@@ -5,6 +5,7 @@
 #include "reports/ReportPainter.h"
 #include "reports/TemplateFile.h"
 #include "support/ReportOutput.h"
+#include "support/RequiredTool.h"
 #include "support/TestDatabase.h"
 
 #include <QDir>
@@ -162,7 +163,7 @@ TEST(EntryExitReportsTest, EveryOrderPrintsTheListedPairs) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (!HavePdfText())
-        return 77;
+        return MissingToolExit("pdftotext");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include "support/CliRun.h"
 #include "support/PrivateServerScope.h"
 #include "support/ReportOutput.h"
+#include "support/RequiredTool.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,8 +125,7 @@ TEST_F(DemoCompany, GeneralPayrollTotalsAreTheSumsOfTheWageRows) {
     const CliRun r = RunCli(DORVANE_CLI, reportArgs("GenelBordro", pdf), folder->path(), "Gizli1");
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("Genel Maaş Bordrosu: 12 personel")) << r.out.toStdString();
-    if (!HavePdfText())
-        GTEST_SKIP() << "pdftotext yok";
+    REQUIRE_TOOL(HavePdfText(), "pdftotext");
     const QString text = PdfText(pdf);
     const auto whole = [](double v) { return reports::FormatNumber(v, "#,# ").trimmed(); };
     const db::Rows sums = dm.select(

@@ -1,4 +1,5 @@
 #include "common/QtTranslations.h"
+#include "support/RequiredTool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,11 +30,12 @@ TEST(QtTranslationsTest, StandardDialogTextsComeInTurkish) {
     }
 }
 
-// Without Qt's Turkish catalogue there is nothing to check: exit 77 (skipped).
+// Without Qt's Turkish catalogue there is nothing to check: exit 77 (skipped), or fail under
+// CI=true.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (!QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).exists("qtbase_tr.qm"))
-        return 77;
+        return MissingToolExit("Qt'nin Türkçe çevirileri (qtbase_tr.qm)");
     if (!LoadQtTurkishTexts(app))
         return 1;
     ::testing::InitGoogleTest(&argc, argv);

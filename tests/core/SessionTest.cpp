@@ -1,6 +1,7 @@
 #include "core/Session.h"
 #include "core/AppPaths.h"
 #include "core/Settings.h"
+#include "support/RunDays.h"
 #include "support/TestDatabase.h"
 
 #include <QFile>
@@ -73,13 +74,14 @@ TEST(SessionTest, ActivityIsAppendedToTheUsersLog) {
     TestDatabase t;
     Session s(t.dm());
     s.setUser("ADMIN");
+    const RunDays run;
     s.log(ActivityKind::ProgramEntryExit, "Programa Girdi...");
     s.log(ActivityKind::TimesheetRuns, QString(170, 'x'));
     const QList<ActivityRecord> records = ReadActivityLog(ActivityLogPath("ADMIN"));
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(records[0].kind, 1);
     EXPECT_EQ(records[0].message, "Programa Girdi...");
-    EXPECT_EQ(records[0].date, QDate::currentDate());
+    EXPECT_EQ(records[0].date, run.expected([](const QDate& d) { return d; }, records[0].date));
     EXPECT_EQ(records[1].message.size(), 150);
     EXPECT_EQ(QFile(ActivityLogPath("ADMIN")).size(), 2 * 192);
     // The log names persons and card numbers: the owner's alone, whatever the umask says.

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,19 @@ struct Listener {
     ~Listener() { ::close(fd); }
 };
 
+// Processes running the server with the engine root of this installation.
+int serversOf(const db::EngineFolder& folder) {
+    const QByteArray mark = "FIREBIRD=" + QFile::encodeName(folder.root());
+    int n = 0;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile environ("/proc/" + pid + "/environ");
+        if (pid.toLongLong() > 0 && environ.open(QIODevice::ReadOnly) &&
+            environ.readAll().split('\0').contains(mark))
+            ++n;
+    }
+    return n;
+}
+
 } // namespace
 
 TEST(PrivateServerTest, KillingTheServerLosesNoCommittedDataAndTheNextProgramRestartsIt) {
@@ -79,6 +93,35 @@ TEST(PrivateServerTest, KillingTheServerLosesNoCommittedDataAndTheNextProgramRes
     const PrivateServer::State again = server.state();
     EXPECT_TRUE(again.running);
     EXPECT_NE(again.pid, first);
+}
+
+// Two programs that find the installation's server stopped start it at the same moment: one
+// server runs afterwards, and both programs connect and write.
+TEST(PrivateServerTest, TwoProgramsStartingTheStoppedServerAtOnceShareOne) {
+    SharedTestDatabases shared;
+    TestDatabase t;
+    t.dm().disconnect();
+    PrivateServer server(t.folder());
+    ASSERT_TRUE(server.stop());
+    ASSERT_EQ(serversOf(server.engineFolder()), 0);
+
+    QProcess programs[2];
+    for (int i = 0; i < 2; ++i) {
+        programs[i].start(SHARED_OPEN_HELPER,
+                          {t.folder(), t.path(), "--together", QString::number(11 + i)});
+        ASSERT_TRUE(programs[i].waitForStarted());
+    }
+    for (QProcess& p : programs) // released together
+        p.write("\n");
+    for (QProcess& p : programs) {
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(90000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    EXPECT_TRUE(server.state().running);
+    EXPECT_EQ(serversOf(server.engineFolder()), 1);
+    t.dm().connect(t.path());
+    EXPECT_EQ(t.dm().scalar("select count(*) from bolum where kod in (11, 12)").toInt(), 2);
 }
 
 TEST(PrivateServerTest, EachInstallationHasItsOwnServerPortPasswordAndLockFolder) {

@@ -1,6 +1,8 @@
 // A second program on a database another process holds, connected as the programs are:
 // through the private server of the installation.
 //   INSTALLATION DATABASE          writes one row and prints the largest department code
+//   INSTALLATION DATABASE --together CODE
+//                                  waits for a line of input, then writes the department CODE
 //   INSTALLATION DATABASE --watch  stays attached; for every table named on a line of its
 //                                  input prints that table's row count
 #include "db/FirebirdEnvironment.h"
@@ -32,11 +34,20 @@ int main(int argc, char* argv[]) {
     if (argc < 3)
         return 2;
     try {
+        const bool together = argc > 4 && std::string(argv[3]) == "--together";
+        std::string go;
+        if (together && !std::getline(std::cin, go))
+            return 2;
         db::PrepareFirebirdEnvironment(QString::fromLocal8Bit(argv[1]));
         TDmod dm;
         dm.connect(QString::fromLocal8Bit(argv[2]));
         if (argc > 3 && std::string(argv[3]) == "--watch") {
             watch(dm);
+            return 0;
+        }
+        if (together) {
+            const int code = std::stoi(argv[4]);
+            dm.exec("insert into bolum (kod, ad) values (?, ?)", {code, "Süreç"});
             return 0;
         }
         dm.exec("insert into bolum (kod, ad) values (?, ?)", {2, "İkinci süreç"});

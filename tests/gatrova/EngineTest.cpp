@@ -10,6 +10,8 @@
 #include "gatrova/engine/Transfer.h"
 #include "reports/TemplateFile.h"
 
+#include "support/RunDays.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -183,16 +185,18 @@ TEST(ImportTest, SecondsAndLogs) {
     const QString invalid = Line("00001", "31.02.2024", "08:00");
     f.writeFile({Line("00001", "01.03.2024", "05:00", "07"), Line("00001", "01.03.2024", "07:00"),
                  invalid});
+    const RunDays run;
     EXPECT_EQ(f.import(l).counters.accepted, 2);
     // The period started before the day-turn hour belongs to the day before.
     EXPECT_EQ(f.periods("00001"), QStringList{"01.03 05:00-01.03 07:00 120 29.02"});
     EXPECT_EQ(f.dm().scalar("select girsan from extgc").toInt(), 5 * 3600 + 7);
     EXPECT_EQ(logLines(f, "032024.txt").size(), 2);
-    EXPECT_EQ(logLines(f, "Err" + QDate::currentDate().toString("MMyyyy") + ".txt"),
-              QStringList{invalid});
+    const QString errors =
+        run.pick([](const QDate& d) { return "Err" + d.toString("MMyyyy") + ".txt"; },
+                 [&](const QString& name) { return !logLines(f, name).isEmpty(); });
+    EXPECT_EQ(logLines(f, errors), QStringList{invalid});
     // The logs hold card numbers and times of persons: readable by their owner alone.
-    for (const QString& log :
-         QStringList{"032024.txt", "Err" + QDate::currentDate().toString("MMyyyy") + ".txt"})
+    for (const QString& log : QStringList{"032024.txt", errors})
         EXPECT_EQ(QFile(QDir(f.folder()).filePath("Temp/" + log)).permissions() & 0x0077,
                   QFileDevice::Permissions())
             << log.toStdString();

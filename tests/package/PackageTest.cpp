@@ -1,6 +1,8 @@
 // The Debian package: what dpkg-deb reports of it, its desktop entries, and the installed
 // layout at work — the packaged dorvane-cli, unpacked, builds a sample company and prints the
 // pay statements from the packaged templates with its data in the user's own folder.
+#include "support/RequiredTool.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -60,8 +62,7 @@ protected:
     static void TearDownTestSuite() { delete packages; }
 
     void SetUp() override {
-        if (!missing.isEmpty())
-            GTEST_SKIP() << missing.toStdString();
+        REQUIRE_TOOL(missing.isEmpty(), missing.toStdString());
         for (const char* program : {"dorvane", "dorvane-cli"})
             ASSERT_TRUE(QFileInfo::exists(QDir(DORVANE_BIN_DIR).filePath(program))) << program;
         ASSERT_EQ(built.code, 0) << built.out.toStdString();

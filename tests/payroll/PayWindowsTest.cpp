@@ -2,6 +2,7 @@
 
 #include "common/IniFile.h"
 #include "core/AppPaths.h"
+#include "support/RunDays.h"
 #include "transfer/LogoTransfer.h"
 #include "ui/MessageRecorder.h"
 #include "ui/ReportRecorder.h"
@@ -187,8 +188,10 @@ TEST(PaymentsPage, FillsFromThePeriodAndSavesPaymentsThroughTheWindow) {
 
     const payroll::PeriodRange march{kMarch1, kMarch31};
     for (const char* paid : {"300", "1.000,5"}) {
+        const RunDays run;
         TOdemeF window(w.f.dm(), {"00001", "Ali", "Can"}, march, 1000.0, 200.0);
-        EXPECT_EQ(child<QDateEdit>(window, "overtimeDate")->date(), QDate::currentDate());
+        const QDate shown = child<QDateEdit>(window, "overtimeDate")->date();
+        EXPECT_EQ(shown, run.expected([](const QDate& d) { return d; }, shown));
         child<QLineEdit>(window, "salaryPayment")->setText(paid);
         button(window, "K&aydet")->click();
         EXPECT_EQ(window.result(), QDialog::Accepted);

@@ -13,6 +13,7 @@
 #include "reports/ValueFormat.h"
 #include "support/CliRun.h"
 #include "support/ReportOutput.h"
+#include "support/RequiredTool.h"
 #include "support/SpreadsheetReadBack.h"
 
 #include <QDir>
@@ -114,18 +115,18 @@ TEST_F(PayrollData, TotalsAreTheSumsOfTheRowsWithoutDecimals) {
         QTemporaryDir dir;
         const QString pdf = dir.filePath("bordro.pdf");
         reports::WritePdf(r, pdf);
+        REQUIRE_TOOL(HavePdfText(), "pdftotext");
         const QString printed = PdfText(pdf);
-        if (!printed.isEmpty()) {
-            EXPECT_TRUE(printed.contains("Genel Maaş Bordrosu"));
-            EXPECT_TRUE(printed.contains("Ad00001 Soyad"));
-            EXPECT_TRUE(printed.contains(whole(sum(rows, "UCRET1"))) || department);
-        }
+        EXPECT_TRUE(printed.contains("Genel Maaş Bordrosu")) << printed.toStdString();
+        EXPECT_TRUE(printed.contains("Ad00001 Soyad")) << printed.toStdString();
+        for (const QString& d : departments)
+            EXPECT_TRUE(printed.contains(whole(sum(rows, "UCRET1", d)))) << d.toStdString() << "\n"
+                                                                         << printed.toStdString();
     }
 }
 
 TEST_F(PayrollData, WorkbookReadsBackWithTheSameCells) {
-    if (SofficeProgram().isEmpty())
-        GTEST_SKIP() << "soffice is not installed";
+    REQUIRE_TOOL(!SofficeProgram().isEmpty(), "soffice");
     QTemporaryDir dir;
     const db::Rows rows = GeneralPayrollRows(f.dm(), filter, false);
     const PayrollLayout l = layout();
@@ -205,11 +206,9 @@ TEST_F(SharedPayrollData, CommandLineWritesBothReportsAsPdf) {
     const QString statements = home + "/pusula.pdf";
     const QString out2 = cli(common + QStringList{"--template", "Pusula", "--pdf", statements});
     EXPECT_TRUE(out2.contains("Personel Maaş Pusulası: 3 personel, 3 sayfa")) << out2.toStdString();
-    const QString text = PdfText(general);
-    if (!text.isEmpty()) {
-        EXPECT_TRUE(text.contains("İdari İşler"));
-        EXPECT_TRUE(PdfText(statements).contains("Yalnız :"));
-    }
+    REQUIRE_TOOL(HavePdfText(), "pdftotext");
+    EXPECT_TRUE(PdfText(general).contains("İdari İşler"));
+    EXPECT_TRUE(PdfText(statements).contains("Yalnız :"));
     const QString refused = cli(common + QStringList{"--template", "Yok", "--pdf", general});
     EXPECT_TRUE(refused.contains("--template GenelBordro veya Pusula olmalı."));
 }
@@ -226,8 +225,7 @@ TEST_F(SharedPayrollData, FreshInstallationPrintsEveryPersonAndNetAmount) {
                 "--to", "31.03.2030", "--template", "GenelBordro", "--pdf", pdf},
                home);
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    if (!HavePdfText())
-        GTEST_SKIP() << "pdftotext yok";
+    REQUIRE_TOOL(HavePdfText(), "pdftotext");
     const QString text = PdfText(pdf);
     const db::Rows rows = GeneralPayrollRows(f.dm(), filter, false);
     ASSERT_EQ(rows.size(), 3);
@@ -249,5 +247,5 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTests();
 }

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,10 +140,14 @@ TEST(TAvansDuzeltF, SavesANewRowAndACorrectionWithTheSignOfTheChosenKind) {
 
 TEST(TAvansRAF, ExportWritesTheWorkbookOfTheChosenRows) {
     PayrollWindows w;
-    const QDate today = QDate::currentDate();
-    payroll::AddAmountRow(w.f.dm(), "1", {today, today, 10, payroll::KindByName(w.f.dm(), "Prim")});
+    const QDate day(2024, 3, 5);
+    payroll::AddAmountRow(w.f.dm(), "1", {day, day, 10, payroll::KindByName(w.f.dm(), "Prim")});
     Settings settings;
     TAvansRAF window(w.f.dm(), settings);
+    const QList<QDateEdit*> range = window.findChildren<QDateEdit*>(); // start, end
+    ASSERT_EQ(range.size(), 2);
+    range[0]->setDate(day.addDays(-4));
+    range[1]->setDate(day);
     QTemporaryDir dir;
     ASSERT_TRUE(window.exportTo(dir.filePath("rapor.xml")));
     QFile file(dir.filePath("rapor.xml"));

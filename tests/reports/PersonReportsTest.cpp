@@ -7,6 +7,7 @@
 #include "reports/TemplateFile.h"
 #include "rules/CodeLists.h"
 #include "support/ReportOutput.h"
+#include "support/RequiredTool.h"
 
 #include "common/Conversion.h"
 
@@ -144,10 +145,10 @@ TEST(PersonReportsTest, EveryPersonalTemplatePrintsThePersonsRows) {
                 << text.join('\n').toStdString();
         const QString pdf = out.file(QString(name).replace(".frf", ".pdf"));
         WritePdf(r, pdf);
+        REQUIRE_TOOL(HavePdfText(), "pdftotext");
         const QString printed = PdfText(pdf);
-        if (!printed.isEmpty()) {
-            EXPECT_TRUE(printed.contains(text.first())) << name.toStdString();
-        }
+        EXPECT_TRUE(printed.contains(text.first())) << name.toStdString() << "\n"
+                                                    << printed.toStdString();
     }
 }
 
@@ -199,7 +200,8 @@ TEST(PersonReportsTest, PayrollHasThePersonsDaysAndTheWageRowOfExactlyTheRange) 
     EXPECT_EQ(column(in, "ALAN1DAKIKA"), QStringList({"480", "480", "460", ""}));
     EXPECT_EQ(column(in, "ALAN2SAAT"), QStringList({"", "01:30", "02:00", ""}));
     EXPECT_EQ(column(in, "ALAN3SAAT"), QStringList({"", "", "", ""}));
-    EXPECT_NO_THROW(in.value(0, "ALAN8DAKIKA"));
+    // Every slot is there, a slot without a field of its code empty.
+    EXPECT_EQ(column(in, "ALAN8DAKIKA"), QStringList(4, QString()));
     EXPECT_EQ(in.variables.value("ALAN1KAD"), "NÇ");
     EXPECT_EQ(in.variables.value("ALAN2KAD"), "FM");
     EXPECT_EQ(in.variables.value("ALAN2AD"), "Fazla Mesai");
@@ -270,9 +272,8 @@ TEST(PersonReportsTest, PayrollTemplatePrintsTheDaysTheirTotalsAndThePeriodSumma
             }
         const QString pdf = out.file(QString("Kisisel_Bordro-%1.pdf").arg(c.end.day()));
         WritePdf(r, pdf);
+        REQUIRE_TOOL(HavePdfText(), "pdftotext");
         const QString printed = PdfText(pdf);
-        if (!printed.isEmpty()) {
-            EXPECT_TRUE(printed.contains("Ayrıntılı Kişisel Bordro"));
-        }
+        EXPECT_TRUE(printed.contains("Ayrıntılı Kişisel Bordro")) << printed.toStdString();
     }
 }

@@ -3,6 +3,7 @@
 #include "reports/ReportPainter.h"
 #include "reports/TemplateFile.h"
 #include "support/ReportOutput.h"
+#include "support/RequiredTool.h"
 #include "ui/MessageRecorder.h"
 #include "ui/ScreenFit.h"
 #include "ui/reports/TPerIzinF.h"
@@ -98,9 +99,8 @@ TEST(PersonCountsTest, EveryCriterionPrintsThroughItsOwnTemplate) {
         EXPECT_EQ(r.pageText(0).first(), c.title);
         const QString pdf = out.file(QString(c.file).replace(".frf", ".pdf"));
         WritePdf(r, pdf);
-        if (HavePdfText()) {
-            EXPECT_TRUE(PdfText(pdf).contains(c.title)) << c.file;
-        }
+        REQUIRE_TOOL(HavePdfText(), "pdftotext");
+        EXPECT_TRUE(PdfText(pdf).contains(c.title)) << c.file;
     }
     window.setChoice(CountCriterion::Department, CountState::All);
     const PreparedReport r =
@@ -163,9 +163,8 @@ TEST(PreviewWindowTest, ButtonsZoomPagesSaveAndPrint) {
     }
     preview.printer().setOutputFileName(out.file("printed.pdf"));
     EXPECT_TRUE(preview.print());
-    if (HavePdfText()) {
-        EXPECT_TRUE(PdfText(out.file("printed.pdf")).contains("120"));
-    }
+    REQUIRE_TOOL(HavePdfText(), "pdftotext");
+    EXPECT_TRUE(PdfText(out.file("printed.pdf")).contains("120"));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "../terminals/ImportFixture.h"
 #include "support/CliRun.h"
 #include "support/PrivateServerScope.h"
+#include "support/RunDays.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -91,6 +92,7 @@ TEST(EndToEndTest, LinesWrittenByTheCollectorImportAsPairs) {
 TEST(EndToEndTest, AnImportRunningWhileTheCollectorAppendsLosesAndDoublesNothing) {
     // Two devices fill the file; while it is imported, a third device gets a new day of
     // records for its own persons and is read again and again.
+    const RunDays run;
     SimHome home;
     QStringList cards;
     for (int d = 0; d < 3; ++d) {
@@ -136,12 +138,16 @@ TEST(EndToEndTest, AnImportRunningWhileTheCollectorAppendsLosesAndDoublesNothing
     ASSERT_EQ(running.exitCode(), 0) << running.readAllStandardError().toStdString();
     ASSERT_EQ(import(f, home.path("Hareketler.txt")).code, 0);
 
-    // Every line written (the day's backup holds them all) imported once: the same pairs as
-    // one import of the whole backup.
-    const QString backup = home.path(sbx::BackupFileName(QDate::currentDate()));
+    // Every line written (the day's backup holds them all, or the two days' backups when the
+    // run crossed midnight) imported once: the same pairs as one import of the backups.
     ImportFixture clean;
     prepare(clean, cards);
-    ASSERT_EQ(import(clean, backup).code, 0);
+    for (const QDate& day : run.days()) {
+        const QString backup = home.path(sbx::BackupFileName(day));
+        if (QFile::exists(backup)) {
+            ASSERT_EQ(import(clean, backup).code, 0);
+        }
+    }
     EXPECT_EQ(clean.pairs().size(), 2 * 25 * 20 + 25 * rounds);
     const QStringList pairs = f.pairs(), expected = clean.pairs();
     EXPECT_TRUE(pairs == expected) << difference(pairs, expected);

@@ -2,6 +2,8 @@
 
 #include "sbx-collector/Transfer.h"
 
+#include "../support/RunDays.h"
+
 #include <QDate>
 
 #include <gtest/gtest.h>
@@ -258,10 +260,12 @@ TEST(TransferTest, EachDeviceGetsItsStatusAndUnreachableOnesDoNotStopTheOthers) 
 TEST(TransferTest, NoSelectedDeviceStillLeavesBothFilesInPlace) {
     SimHome home;
     home.writeDeviceList({DeviceRow(1, "A", "sim:a", 0, "", 0)});
+    const RunDays run;
     const Outcome out = transfer(home);
     EXPECT_TRUE(out.result.noDeviceSelected);
     EXPECT_TRUE(QFile::exists(home.path("Hareketler.txt")));
-    EXPECT_TRUE(QFile::exists(home.path(BackupFileName(QDate::currentDate()))));
+    EXPECT_TRUE(
+        QFile::exists(run.existing([&](const QDate& d) { return home.path(BackupFileName(d)); })));
 }
 
 // The device marks records delivered only once their lines are in the transaction file: a

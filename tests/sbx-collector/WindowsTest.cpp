@@ -6,6 +6,8 @@
 #include "sbx-collector/ui/TPersonelSecimForm.h"
 #include "sbx-collector/ui/TZamanAyarForm.h"
 
+#include "../support/RunDays.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -217,12 +219,18 @@ TEST(WindowsTest, TheClockWindowShowsAndSetsTheDeviceClock) {
     });
     TerminalControl control(home.folder());
     ASSERT_TRUE(control.connectNetwork(1, "sim:dev", 5005, 0));
+    const RunDays run;
     TZamanAyarForm form(control, 1);
     auto* device = form.findChild<QLineEdit*>("CihazSaatEdit");
-    const QDate tomorrow = QDate::currentDate().addDays(1);
-    EXPECT_TRUE(device->text().startsWith(tomorrow.toString("dd.MM.yyyy") + "  "));
+    const auto shownDay = [&] { return device->text().left(10); };
+    EXPECT_EQ(shownDay(),
+              run.expected([](const QDate& d) { return d.addDays(1).toString("dd.MM.yyyy"); },
+                           shownDay()));
+    EXPECT_EQ(device->text().mid(10, 2), "  ");
     form.findChild<QPushButton*>("KaydetButon")->click();
-    EXPECT_TRUE(device->text().startsWith(QDate::currentDate().toString("dd.MM.yyyy") + "  "));
+    EXPECT_EQ(shownDay(),
+              run.expected([](const QDate& d) { return d.toString("dd.MM.yyyy"); }, shownDay()));
+    EXPECT_EQ(device->text().mid(10, 2), "  ");
     EXPECT_EQ(messages, QStringList{"Tarih / Saat Güncellendi."});
     EXPECT_FALSE(form.findChild<QLabel*>("BilgisayarSaatLabel")->text().isEmpty());
     SetMessageHandler({});

@@ -26,12 +26,16 @@ ImportFixture::ImportFixture() {
 }
 
 void ImportFixture::addGroup(int code, const QString& terminal, int windowStart, int windowEnd,
-                             int dayTurn) {
-    dm().exec(
-        "insert into grup(kod,ad,mkod,bassaat1,bitsaat1,gdsaat1,bassaat2,bitsaat2,"
-        "bassaat3,bitsaat3,bassaat4,bitsaat4,bassaat5,bitsaat5) "
-        "values(?,?,?,?,?,?,-1,-1,-1,-1,-1,-1,-1,-1)",
-        {code, QStringLiteral("Grup %1").arg(code), terminal, windowStart, windowEnd, dayTurn});
+                             int dayTurn, int window) {
+    QVariantList values{code, QStringLiteral("Grup %1").arg(code), terminal};
+    for (int w = 1; w <= 5; ++w) {
+        const bool given = w == window;
+        values << (given ? windowStart : -1) << (given ? windowEnd : -1) << (given ? dayTurn : 0);
+    }
+    dm().exec("insert into grup(kod,ad,mkod,bassaat1,bitsaat1,gdsaat1,bassaat2,bitsaat2,gdsaat2,"
+              "bassaat3,bitsaat3,gdsaat3,bassaat4,bitsaat4,gdsaat4,bassaat5,bitsaat5,gdsaat5) "
+              "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+              values);
 }
 
 void ImportFixture::addPerson(const QString& card, int group) {

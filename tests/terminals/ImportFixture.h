@@ -16,8 +16,10 @@ public:
     QString path() const { return db.path(); }
     terminals::TerminalType type;
 
+    // The clock-in window, if any, is the group's window number `window` (1..5); the others
+    // stay blank.
     void addGroup(int code, const QString& terminal, int windowStart = -1, int windowEnd = -1,
-                  int dayTurn = 0);
+                  int dayTurn = 0, int window = 1);
     void addPerson(const QString& card, int group);
     void addLeaveCard(const QString& card, const QString& period, int tolerance, int longest,
                       int field = 7);

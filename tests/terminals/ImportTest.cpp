@@ -2,9 +2,12 @@
 
 #include "core/AppPaths.h"
 #include "core/Settings.h"
+#include "support/RunDays.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +19,8 @@ const QString D = "01.03.2024";
 const QString D2 = "02.03.2024";
 
 // Persons 00001 and 00003 in group 1 (terminal T1, no shift windows), 00002 in group 2 (night
-// window 20:00-06:00 turning at 06:00, any terminal). Special cards: 90001 hourly leave with
+// window 20:00-06:00 turning at 06:00, any terminal); 00004 to 00007 each in a group with the
+// same night window as its window 2 to 5. Special cards: 90001 hourly leave with
 // a 2-minute gap limit and 60 minutes at most, 90002 whole-day leave of 8 hours, 90003 moves to
 // department 5, 90004 hourly leave without limits.
 class ImportTest : public ::testing::Test, public ImportFixture {
@@ -27,6 +31,10 @@ protected:
         addPerson("00001", 1);
         addPerson("00002", 2);
         addPerson("00003", 1);
+        for (int window = 2; window <= 5; ++window) {
+            addGroup(window + 1, "", 20 * 60, 30 * 60, 6 * 60, window);
+            addPerson(QString::asprintf("%05d", window + 2), window + 1);
+        }
         addLeaveCard("90001", "S", 2, 60);
         addLeaveCard("90002", "T", 0, 480);
         addDepartmentCard("90003", 5);
@@ -221,12 +229,58 @@ TEST_F(ImportTest, RowsDecidePairs) {
           {},
           {"00002 01.03 22:00 1320 - - - T1 -", "00002 02.03 06:30 390 - - - T1 -"},
           {}}},
+        {"the night window as window 2 has its cut-off too",
+         false,
+         {Line("00004", D, "22:00"), Line("00004", D2, "05:50")},
+         {counters(2), {}, {"00004 01.03 22:00 1320 02.03 05:50 350 T1 -"}, {}}},
+        {"the night window as window 3 has its cut-off too",
+         false,
+         {Line("00005", D, "22:00"), Line("00005", D2, "05:50")},
+         {counters(2), {}, {"00005 01.03 22:00 1320 02.03 05:50 350 T1 -"}, {}}},
+        {"the night window as window 4 has its cut-off too",
+         false,
+         {Line("00006", D, "22:00"), Line("00006", D2, "05:50")},
+         {counters(2), {}, {"00006 01.03 22:00 1320 02.03 05:50 350 T1 -"}, {}}},
+        {"the night window as window 5 has its cut-off too",
+         false,
+         {Line("00007", D, "22:00"), Line("00007", D2, "05:50")},
+         {counters(2), {}, {"00007 01.03 22:00 1320 02.03 05:50 350 T1 -"}, {}}},
+        {"after the cut-off of window 5 the morning line is a new entry",
+         false,
+         {Line("00007", D, "22:00"), Line("00007", D2, "06:30")},
+         {counters(2),
+          {},
+          {"00007 01.03 22:00 1320 - - - T1 -", "00007 02.03 06:30 390 - - - T1 -"},
+          {}}},
         {"a second line within the tolerance is a repetition and clears the last card",
          false,
          {Line("00001", D, "08:00"), Line("00001", D, "08:03"), Line("90004", D, "08:04")},
          {counters(1, 0, 0, 1, 0, 1),
           {"Kart Tekrarı|08:03", "Geçersiz M. Kartı|90004"},
           {"00001 01.03 08:00 480 - - - T1 -"},
+          {}}},
+        {"a line exactly the tolerance after the entry is a repetition",
+         false,
+         {Line("00001", D, "08:00"), Line("00001", D, "08:05")},
+         {counters(1, 0, 0, 1), {"Kart Tekrarı|08:05"}, {"00001 01.03 08:00 480 - - - T1 -"}, {}}},
+        {"a line one minute past the tolerance closes the pair",
+         false,
+         {Line("00001", D, "08:00"), Line("00001", D, "08:06")},
+         {counters(2), {}, {"00001 01.03 08:00 480 01.03 08:06 486 T1 -"}, {}}},
+        {"lines exactly the tolerance before and after the exit are repetitions",
+         false,
+         {Line("00001", D, "08:00"), Line("00001", D, "17:00"), Line("00001", D, "16:55"),
+          Line("00001", D, "17:05")},
+         {counters(2, 0, 0, 2),
+          {"Kart Tekrarı|16:55", "Kart Tekrarı|17:05"},
+          {"00001 01.03 08:00 480 01.03 17:00 1020 T1 -"},
+          {}}},
+        {"a line one minute past the tolerance after the exit opens a new row",
+         false,
+         {Line("00001", D, "08:00"), Line("00001", D, "17:00"), Line("00001", D, "17:06")},
+         {counters(3),
+          {},
+          {"00001 01.03 08:00 480 01.03 17:00 1020 T1 -", "00001 01.03 17:06 1026 - - - T1 -"},
           {}}},
         {"a third line after a completed pair opens a new row",
          false,
@@ -245,19 +299,41 @@ TEST_F(ImportTest, RowsDecidePairs) {
 }
 
 TEST_F(ImportTest, TimesAreRemappedByKindAndDuplicatesUseTheRemappedTime) {
-    addBand(7 * 60 + 45, 8 * 60 + 15, 8 * 60, 8 * 60 + 1, "G");     // 07:45-08:15 → 08:00
-    addBand(16 * 60 + 55, 17 * 60 + 20, 17 * 60, 17 * 60 + 1, "C"); // 16:55-17:20 → 17:00
-    addBand(6 * 60, 7 * 60, 6 * 60 + 40, 7 * 60 + 10, "G");         // 06:00-07:00 → spread
-    check(*this, {"bands",
-                  false,
-                  {Line("00001", D, "07:52"), Line("00001", D, "08:03"), Line("00001", D, "17:10"),
-                   Line("00003", D, "06:10")},
-                  {counters(3, 0, 0, 1),
-                   {"Kart Tekrarı|08:03"},
-                   {"00001 01.03 08:00 480 01.03 17:00 1020 T1 -",
-                    // 370 → 400 + 370 mod 30
-                    "00003 01.03 06:50 410 - - - T1 -"},
-                   {}}});
+    const auto narrowBands = [this] {
+        addBand(7 * 60 + 45, 8 * 60 + 15, 8 * 60, 8 * 60 + 1, "G");     // 07:45-08:15 → 08:00
+        addBand(16 * 60 + 55, 17 * 60 + 20, 17 * 60, 17 * 60 + 1, "C"); // 16:55-17:20 → 17:00
+        addBand(6 * 60, 7 * 60, 6 * 60 + 40, 7 * 60 + 10, "G");         // 06:00-07:00 → spread
+    };
+    // 16:00-18:00 → 17:05 + t mod 30: an exit lands inside the band again and is moved twice.
+    const auto wideExitBand = [this] { addBand(16 * 60, 18 * 60, 17 * 60 + 5, 17 * 60 + 35, "C"); };
+    const std::pair<std::function<void()>, Case> cases[] = {
+        {narrowBands,
+         {"bands",
+          false,
+          {Line("00001", D, "07:52"), Line("00001", D, "08:03"), Line("00001", D, "17:10"),
+           Line("00003", D, "06:10")},
+          {counters(3, 0, 0, 1),
+           {"Kart Tekrarı|08:03"},
+           {"00001 01.03 08:00 480 01.03 17:00 1020 T1 -",
+            // 370 → 400 + 370 mod 30
+            "00003 01.03 06:50 410 - - - T1 -"},
+           {}}}},
+        {wideExitBand,
+         {"an exit inside a wide exit band is re-mapped twice; an entry not at all",
+          false,
+          // 16:10 → 17:05 + 10 = 17:15, inside the band again → 17:05 + 15 = 17:20.
+          {Line("00001", D, "08:00"), Line("00001", D, "16:10"), Line("00003", D, "16:10")},
+          {counters(3),
+           {},
+           {"00001 01.03 08:00 480 01.03 17:20 1040 T1 -", "00003 01.03 16:10 970 - - - T1 -"},
+           {}}}},
+    };
+    for (const auto& [bands, c] : cases) {
+        dm().exec("delete from gircik");
+        dm().exec("delete from saatyuv");
+        bands();
+        check(*this, c);
+    }
 }
 
 TEST_F(ImportTest, SpecialCards) {
@@ -358,19 +434,21 @@ TEST_F(ImportTest, WithoutKeyModeALeaveWithAnEndAndNoStartReceivesItsStart) {
 
 TEST_F(ImportTest, ACompleteRunWritesTheLogsLoadedDateAndEmptiesTheFile) {
     const QString file = writeFile({Line("00001", D, "08:00"), Line("00099", D, "08:00")});
+    const RunDays run;
     const ImportResult r = importFile(file, false);
     EXPECT_EQ(r.counters, counters(1, 1));
     EXPECT_EQ(QFileInfo(file).size(), 0);
     EXPECT_FALSE(Settings().value("Transfer/LoadedDate").toString().isEmpty());
 
-    const QDateTime now = QDateTime::currentDateTime();
-    QFile monthly(MonthlyErrorFile(now.date()));
+    QFile monthly(run.existing([](const QDate& d) { return MonthlyErrorFile(d); }));
     ASSERT_TRUE(monthly.open(QIODevice::ReadOnly));
     const QStringList errorLines = QString::fromLatin1(monthly.readAll()).split("\r\n");
     EXPECT_TRUE(errorLines[0].startsWith("*********************************  "));
     EXPECT_EQ(errorLines[1], Line("00099", D, "08:00"));
-    EXPECT_TRUE(QFile::exists(ProgramPath(QStringLiteral("Temp/ER%1.Err").arg(now.date().year()))));
-    QFile transfer(ProgramPath("Temp/TR" + now.toString("MMyyyy") + ".Tnf"));
+    EXPECT_TRUE(QFile::exists(run.existing(
+        [](const QDate& d) { return ProgramPath(QString("Temp/ER%1.Err").arg(d.year())); })));
+    QFile transfer(run.existing(
+        [](const QDate& d) { return ProgramPath("Temp/TR" + d.toString("MMyyyy") + ".Tnf"); }));
     ASSERT_TRUE(transfer.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromLatin1(transfer.readAll()).split("\r\n")[1], Line("00001", D, "08:00"));
     // The logs hold card numbers and times of persons: readable by their owner alone.

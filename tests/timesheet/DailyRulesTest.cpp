@@ -151,6 +151,16 @@ void expectRow(const TimesheetRow& row, const Expected& e) {
     EXPECT_EQ(row.clocked, e.clocked);
 }
 
+// Band 1 from 07:00, so that an entry before the early limit shows; band 2 counting from 40
+// minutes.
+void widerBand1(DayFixture& s) {
+    s.ctx.ruleSets[1].bands[0].start = 420;
+}
+
+void band2Minimum40(DayFixture& s) {
+    s.ctx.ruleSets[1].bands[1].minimum = 40;
+}
+
 const std::vector<DayCase>& dayCases() {
     static const std::vector<DayCase> cases = {
         {"both times inside the tolerances",
@@ -158,6 +168,99 @@ const std::vector<DayCase>& dayCases() {
          {},
          {},
          {"", "08:05", "17:10", {480, 0, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
+        // The four tolerance limits (07:45, 08:10, 16:55, 17:30), band 2's minimum (raised to 40
+        // minutes, as 17:30 is the late limit) and its maximum (600 minutes), each at the edge
+        // and a minute either side.
+        {"an entry a minute before the early limit keeps its time (band 1 from 07:00)",
+         {pair(0, "07:44", 0, "17:00")},
+         {},
+         widerBand1,
+         {"", "07:44", "17:00", {496, 0, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
+        {"an entry at the early limit is the official start",
+         {pair(0, "07:45", 0, "17:00")},
+         {},
+         widerBand1,
+         {"", "07:45", "17:00", {480, 0, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
+        {"an entry a minute after the early limit is the official start",
+         {pair(0, "07:46", 0, "17:00")},
+         {},
+         widerBand1,
+         {"", "07:46", "17:00", {480, 0, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
+        {"an entry a minute before the late limit is the official start",
+         {pair(0, "08:09", 0, "17:00")},
+         {},
+         {},
+         {"", "08:09", "17:00", {480, 0, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
+        {"an entry at the late limit is the official start",
+         {pair(0, "08:10", 0, "17:00")},
+         {},
+         {},
+         {"", "08:10", "17:00", {480, 0, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
+        {"an entry a minute after the late limit is late",
+         {pair(0, "08:11", 0, "17:00")},
+         {},
+         {},
+         {"", "08:11", "17:00", {469, 0, 0, 0}, {0, -1, 0, 0}, 11, 22, 0, 0, 0, 0, 0, 0, true}},
+        {"an exit a minute before the early limit leaves early",
+         {pair(0, "08:00", 0, "16:54")},
+         {},
+         {},
+         {"", "08:00", "16:54", {474, 0, 0, 0}, {0, -1, 0, 0}, 0, 0, 6, 9, 0, 0, 0, 0, true}},
+        {"an exit at the early limit is the official end",
+         {pair(0, "08:00", 0, "16:55")},
+         {},
+         {},
+         {"", "08:00", "16:55", {480, 0, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
+        {"an exit a minute after the early limit is the official end",
+         {pair(0, "08:00", 0, "16:56")},
+         {},
+         {},
+         {"", "08:00", "16:56", {480, 0, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
+        {"an exit a minute before the late limit is the official end",
+         {pair(0, "08:00", 0, "17:29")},
+         {},
+         {},
+         {"", "08:00", "17:29", {480, 0, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
+        {"an exit at the late limit is the official end",
+         {pair(0, "08:00", 0, "17:30")},
+         {},
+         {},
+         {"", "08:00", "17:30", {480, 0, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
+        {"an exit a minute after the late limit is overtime",
+         {pair(0, "08:00", 0, "17:31")},
+         {},
+         {},
+         {"", "08:00", "17:31", {480, 31, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
+        {"a band a minute short of its minimum counts nothing",
+         {pair(0, "08:00", 0, "17:39")},
+         {},
+         band2Minimum40,
+         {"", "08:00", "17:39", {480, 0, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
+        {"a band at its minimum counts",
+         {pair(0, "08:00", 0, "17:40")},
+         {},
+         band2Minimum40,
+         {"", "08:00", "17:40", {480, 40, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
+        {"a band a minute above its minimum counts",
+         {pair(0, "08:00", 0, "17:41")},
+         {},
+         band2Minimum40,
+         {"", "08:00", "17:41", {480, 41, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
+        {"a band a minute short of its maximum counts all",
+         {pair(0, "08:00", 1, "02:59")},
+         {},
+         {},
+         {"", "08:00", "02:59", {480, 599, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
+        {"a band at its maximum counts all",
+         {pair(0, "08:00", 1, "03:00")},
+         {},
+         {},
+         {"", "08:00", "03:00", {480, 600, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
+        {"a band a minute above its maximum is clipped",
+         {pair(0, "08:00", 1, "03:01")},
+         {},
+         {},
+         {"", "08:00", "03:01", {480, 600, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 0, 0, 0, 0, true}},
         {"late arrival",
          {pair(0, "08:30", 0, "17:00")},
          {},
@@ -402,22 +505,26 @@ TEST(DailyRules, TwoDepartmentsCountTheWholeDay) {
     EXPECT_EQ(rows[0].sskDays, 1);
 }
 
+// The night window may be any of the five; its variant's planned rule set is the one in force.
 TEST(DailyRules, ShiftVariantPicksItsRuleSet) {
-    DayFixture s;
-    s.group.variants[0] = {"Sabah", 360, 840, 0};
-    s.group.variants[1] = {"Gece", 1200, 1800, 0};
-    rules::RuleSet night = referenceRuleSet();
-    night.code = 2;
-    night.requiredMinutes = 300;
-    s.ctx.ruleSets[2] = night;
-    s.plans.groupRuleSets[{kDay, 2}] = 2;
-    const auto rows = s.compute({pair(0, "22:00", 1, "06:00")}, {});
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].fieldMinutes[1], 480);
-    // The missing time is measured against the night rule set's required time.
-    s.ctx.ruleSets[2].requiredMinutes = 2000;
-    const auto again = s.compute({pair(0, "22:00", 1, "06:00")}, {});
-    EXPECT_EQ(again[0].missing, 2000 - 840);
+    for (int variant = 2; variant <= rules::kShiftVariantCount; ++variant) {
+        SCOPED_TRACE(variant);
+        DayFixture s;
+        s.group.variants[0] = {"Sabah", 360, 840, 0};
+        s.group.variants[variant - 1] = {"Gece", 1200, 1800, 0};
+        rules::RuleSet night = referenceRuleSet();
+        night.code = 2;
+        night.requiredMinutes = 300;
+        s.ctx.ruleSets[2] = night;
+        s.plans.groupRuleSets[{kDay, variant}] = 2;
+        const auto rows = s.compute({pair(0, "22:00", 1, "06:00")}, {});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].fieldMinutes[1], 480);
+        // The missing time is measured against the night rule set's required time.
+        s.ctx.ruleSets[2].requiredMinutes = 2000;
+        const auto again = s.compute({pair(0, "22:00", 1, "06:00")}, {});
+        EXPECT_EQ(again[0].missing, 2000 - 840);
+    }
 }
 
 TEST(DailyRules, PersonalPlanWinsOverTheGroupPlan) {

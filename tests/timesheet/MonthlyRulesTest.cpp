@@ -180,14 +180,42 @@ TEST(MonthlyRules, GroupWithoutPeriodTimePaysNoSalaryRate) {
     EXPECT_DOUBLE_EQ(row.overtimeAmount, 1800);
 }
 
+// The money totals round by the amount's own step and direction, whatever the minutes' are; the
+// field amounts stay unrounded.
 TEST(MonthlyRules, WageTotalsAreRounded) {
-    MonthlyContext ctx = context();
-    ctx.rounding = {1, "-", 10, "-"};
-    MonthlyInput in = input();
-    in.totals.minutes[Normal] = 9003; // 22507.5
-    const WageRow row = ComputeWageRow(ctx, in);
-    EXPECT_DOUBLE_EQ(row.fieldAmounts[Normal - 1], 22507.5);
-    EXPECT_DOUBLE_EQ(row.normalAmount, 22500);
+    struct Case {
+        rules::RoundingSettings rounding;
+        int normalMinutes, overtimeMinutes;
+        double overtimeWage; // per hour
+        double fieldNormal, fieldOvertime, normal, overtime;
+    };
+    const Case cases[] = {
+        // 9003 minutes at 2.5; 601 at 2 + 50 %.
+        {{1, "-", 10, "-"}, 9003, 601, 120, 22507.5, 1803, 22500, 1800},
+        {{1, "+", 10, "-"}, 9003, 601, 120, 22507.5, 1803, 22500, 1800},
+        {{1, "-", 10, "+"}, 9003, 601, 120, 22507.5, 1803, 22510, 1810},
+        {{1, "+", 10, "+"}, 9003, 601, 120, 22507.5, 1803, 22510, 1810},
+        // 7 overtime minutes at 125 / 60 + 50 %: 21.875, between two cents.
+        {{1, "-", 0.01, "+"}, 9000, 7, 125, 22500, 21.875, 22500, 21.88},
+        {{1, "+", 0.01, "-"}, 9000, 7, 125, 22500, 21.875, 22500, 21.87},
+        {{5, "+", 0.5, "-"}, 9001, 7, 125, 22502.5, 21.875, 22502.5, 21.5},
+    };
+    for (const Case& c : cases) {
+        MonthlyContext ctx = context();
+        ctx.rounding = c.rounding;
+        MonthlyInput in = input();
+        in.totals.minutes[Normal] = c.normalMinutes;
+        in.totals.minutes[Overtime] = c.overtimeMinutes;
+        in.overtimeWage = c.overtimeWage;
+        const WageRow row = ComputeWageRow(ctx, in);
+        const std::string name =
+            c.rounding.minuteDirection.toStdString() + " " + std::to_string(c.rounding.amountStep) +
+            c.rounding.amountDirection.toStdString() + " " + std::to_string(c.overtimeMinutes);
+        EXPECT_NEAR(row.fieldAmounts[Normal - 1], c.fieldNormal, 1e-9) << name;
+        EXPECT_NEAR(row.fieldAmounts[Overtime - 1], c.fieldOvertime, 1e-9) << name;
+        EXPECT_NEAR(row.normalAmount, c.normal, 1e-9) << name;
+        EXPECT_NEAR(row.overtimeAmount, c.overtime, 1e-9) << name;
+    }
 }
 
 } // namespace

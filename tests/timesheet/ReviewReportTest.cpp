@@ -8,6 +8,7 @@
 #include "reports/ReportPainter.h"
 #include "reports/TemplateFile.h"
 #include "support/ReportOutput.h"
+#include "support/RequiredTool.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -413,16 +414,14 @@ TEST(ReviewReportTest, GroupsOfEveryOrderCarryTheSumsOfTheirRows) {
     EXPECT_TRUE(lines.contains(
         "Kişi Toplamı | 15:35 | 02:30 | 08:00 | 00:25 | 08:00 | 00:50 | 2 | Kayıt : 3"))
         << lines.join('\n').toStdString();
-    if (HavePdfText()) {
-        const QString text = PdfText(pdf);
-        EXPECT_TRUE(
-            QRegularExpression("Kişi Toplamı\\s+15:35\\s+02:30\\s+08:00\\s+00:25\\s+08:00\\s+"
-                               "00:50\\s+2\\s+Kayıt : 3")
-                .match(text)
-                .hasMatch())
-            << text.toStdString();
-        EXPECT_TRUE(text.contains("Adı Soyadı : Şükrü Işıkoğlu")) << text.toStdString();
-    }
+    REQUIRE_TOOL(HavePdfText(), "pdftotext");
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(QRegularExpression("Kişi Toplamı\\s+15:35\\s+02:30\\s+08:00\\s+00:25\\s+08:00\\s+"
+                                   "00:50\\s+2\\s+Kayıt : 3")
+                    .match(text)
+                    .hasMatch())
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Adı Soyadı : Şükrü Işıkoğlu")) << text.toStdString();
 }
 
 // A month of three persons runs over several pages: every page has the column captions and
@@ -492,5 +491,5 @@ TEST(ReviewReportTest, LongListsBreakPagesAndRepeatTheirHeaders) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTests();
 }

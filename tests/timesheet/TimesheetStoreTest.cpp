@@ -1,5 +1,7 @@
 #include "TimesheetFixture.h"
 
+#include "rules/Rounding.h"
+
 #include <QTime>
 
 #include <gtest/gtest.h>
@@ -165,22 +167,34 @@ TEST(MonthlyComputationStore, WritesOneWageRowPerPeriod) {
                 {F::day(1), F::day(3)});
     ASSERT_EQ(DailyComputation(f.dm()).run(f.march(1, 3)).outcome, RunOutcome::Completed);
 
-    for (int run = 0; run < 2; ++run)
-        ASSERT_TRUE(MonthlyComputation(f.dm()).run(f.march(1, 3)).completed());
-    const db::Rows r = f.dm().select(
-        "select donem, saat1, ucret1, gun1, saat2, ucret2, ncsaat, ncucret, fmsaat, fmucret, "
-        "gecs, gecu, geccezau, devs, devu, devg, ex1, ex2, ex4, ekkaz, ekkes, ays, ayu, yolu, "
-        "ncodenen, fmodenen, sskg, topeks, devir, nckalan from ucretler where pkno = '00001'");
-    ASSERT_EQ(r.size(), 1);
-    // 480 + 450 normal minutes at 2.5; 120 overtime minutes at 2 + 50 %; one absent day.
-    const QVariantList expected{
-        0,       "15:30", 2325.0,  0.0,     "02:00",    360.0,
-        "15:30", 2325.0,  "02:00", 360.0,   "00:30",    -75.0,
-        -150.0,  "08:00", -1200.0, 1.0,     QVariant(), 500.0,
-        -200.0,  500.0,   -200.0,  "00:00", 0.0,        30.0,
-        100.0,   20.0,    2.0,     "00:30", 0.0,        2325.0 - 200 + 500 + 30 - 100};
-    for (int i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(r.data[0][i], expected[i]) << r.columns[i].toStdString();
+    // The money totals follow the stored rounding of amounts, not that of minutes.
+    struct Case {
+        rules::RoundingSettings rounding;
+        double normal, overtime; // NCUCRET, FMUCRET
+    };
+    const Case cases[] = {{{1, "+", 0.01, "+"}, 2325, 360},
+                          {{1, "+", 100, "-"}, 2300, 300},
+                          {{1, "-", 1000, "+"}, 3000, 1000}};
+    for (const Case& c : cases) {
+        rules::SaveRounding(f.dm(), c.rounding);
+        for (int run = 0; run < 2; ++run)
+            ASSERT_TRUE(MonthlyComputation(f.dm()).run(f.march(1, 3)).completed());
+        const db::Rows r = f.dm().select(
+            "select donem, saat1, ucret1, gun1, saat2, ucret2, ncsaat, ncucret, fmsaat, fmucret, "
+            "gecs, gecu, geccezau, devs, devu, devg, ex1, ex2, ex4, ekkaz, ekkes, ays, ayu, yolu, "
+            "ncodenen, fmodenen, sskg, topeks, devir, nckalan from ucretler where pkno = '00001'");
+        ASSERT_EQ(r.size(), 1);
+        // 480 + 450 normal minutes at 2.5; 120 overtime minutes at 2 + 50 %; one absent day.
+        const QVariantList expected{
+            0,       "15:30",  2325.0,  0.0,        "02:00",    360.0,
+            "15:30", c.normal, "02:00", c.overtime, "00:30",    -75.0,
+            -150.0,  "08:00",  -1200.0, 1.0,        QVariant(), 500.0,
+            -200.0,  500.0,    -200.0,  "00:00",    0.0,        30.0,
+            100.0,   20.0,     2.0,     "00:30",    0.0,        c.normal - 200 + 500 + 30 - 100};
+        for (int i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(r.data[0][i], expected[i])
+                << r.columns[i].toStdString() << " " << c.rounding.amountStep;
+    }
 }
 
 // Extra earnings, payments and earlier wage rows belong to their own person and, for extra

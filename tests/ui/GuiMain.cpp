@@ -1,9 +1,11 @@
 #include <QApplication>
 
+#include "../support/RequiredTool.h"
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTests();
 }

@@ -4,6 +4,7 @@
 #include "core/AppPaths.h"
 #include "core/Users.h"
 #include "support/PrivateServerScope.h"
+#include "support/RunDays.h"
 #include "support/TestDatabase.h"
 #include "terminals/CollectionRecord.h"
 #include "ui/TAnaf.h"
@@ -126,11 +127,16 @@ TEST_F(MainWindowTest, WindowsThatChangePayAskThePersonnelRight) {
 TEST_F(MainWindowTest, StatusPanelsShowDayCompanyUserAndDatabase) {
     t.dm().exec("insert into firma (kod, ad, aktif) values (1, ?, ' ')", {"Eski Firma"});
     t.dm().exec("insert into firma (kod, ad, aktif) values (2, ?, '*')", {"Çağlar Ltd. Şti."});
+    const RunDays run;
     TAnaf window(t.dm(), settings);
     window.beginSession("ALI");
-    EXPECT_EQ(window.statusPanelText(1),
-              "Bugün : " +
-                  QLocale(QLocale::Turkish).toString(QDate::currentDate(), "dd MMMM yyyy dddd"));
+    const QString day = window.statusPanelText(1);
+    EXPECT_EQ(day, run.expected(
+                       [](const QDate& d) {
+                           return "Bugün : " +
+                                  QLocale(QLocale::Turkish).toString(d, "dd MMMM yyyy dddd");
+                       },
+                       day));
     EXPECT_EQ(window.statusPanelText(2), "Firma : Çağlar Ltd. Şti.");
     EXPECT_EQ(window.statusPanelText(3), "Kullanıcı : ALI");
     EXPECT_EQ(window.statusPanelText(4), t.path());
@@ -141,14 +147,15 @@ TEST_F(MainWindowTest, StatusPanelsShowDayCompanyUserAndDatabase) {
 
 TEST_F(MainWindowTest, BackupAtExitIsWrittenAndTheExitLogged) {
     settings.setAutoBackup(true);
+    const RunDays run;
     TAnaf window(t.dm(), settings);
     EXPECT_TRUE(item(window, "cikistaYedekAl")->isChecked());
     window.beginSession("ADMIN");
     window.show();
     window.close();
     EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.value(0).text.toStdString();
-    const QString backup =
-        ProgramPath("Temp/_" + QDate::currentDate().toString("ddMMyyyy") + ".gbk");
+    const QString backup = run.existing(
+        [](const QDate& d) { return ProgramPath("Temp/_" + d.toString("ddMMyyyy") + ".gbk"); });
     EXPECT_GT(QFileInfo(backup).size(), 0);
     ASSERT_EQ(logOf("ADMIN").size(), 2);
     EXPECT_EQ(logOf("ADMIN")[1].message, "Programdan Çıktı...");

@@ -10,6 +10,8 @@
 #include "zk-collector/SimulatedTerminal.h"
 #include "zk-collector/TerminalStore.h"
 
+#include "../support/RunDays.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -530,7 +532,7 @@ TEST(NetworkTest, TransferAllThroughEmulatorsWritesTheLinesOfTheFolders) {
     CollectorControl control(sim.home());
     const BulkResult r = TransferAll(
         control, {networkDevice("a", a.port(), "ZKSoftware"), networkDevice("b", b.port())}, {},
-        OutputFiles{sim.home(), false, QDate::currentDate()}, {});
+        OutputFiles{sim.home(), false, QDate(2024, 3, 6)}, {});
     EXPECT_EQ(r.reached, 2);
     EXPECT_EQ(withoutAddress(r.lines), withoutAddress(direct));
     EXPECT_EQ(r.lines.size(), 701);
@@ -629,8 +631,10 @@ TEST(NetworkTest, ClockOptionsAdministratorsAndDeletionOverTheLink) {
     ASSERT_TRUE(t.connectNetwork("127.0.0.1", emulator.port()));
 
     DeviceClock c;
+    const RunDays run;
     ASSERT_TRUE(t.readClock(1, c));
-    EXPECT_EQ(QDate(c.year, c.month, c.day), QDate::currentDate().addDays(-1));
+    const QDate read(c.year, c.month, c.day);
+    EXPECT_EQ(read, run.expected([](const QDate& d) { return d.addDays(-1); }, read));
     ASSERT_TRUE(t.setClockFromComputer(1));
     EXPECT_LE(std::abs(sim.readFile("dev/clock.txt").trimmed().toInt()), 2);
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 using namespace zk;
 using namespace zk::proto;
 
@@ -193,5 +196,127 @@ TEST(ProtocolTest, ATcpStreamThatIsNotFramesIsBrokenAtItsHeader) {
         EXPECT_EQ(reader.next(payload), c.result) << c.what;
         reader.append(FrameTcp(EncodePayload(AckOk, 1, 1)));
         EXPECT_EQ(reader.next(payload), c.result) << c.what << ": stays so";
+    }
+}
+
+// Records and users as a terminal sends them, byte for byte, laid out from the public protocol
+// description (sections/data-record.md "Read Attendance Records", sections/data-user.md "Read
+// All User IDs") and read back by the decoders of the npm clients node-zklib 1.3.0 and
+// zkteco-js 1.7.2, which agree on every field they read (those read 16-byte records' user
+// number as 16 bits, so the record with user 123456 rests on the description alone).
+TEST(ProtocolTest, RecordsDecodeAndEncodeByteForByte) {
+    struct Case {
+        const char* hex;
+        int layout;
+        quint16 serial; // 40-byte records only
+        const char* user;
+        int status1, status2, workCode;
+        QDateTime time;
+    };
+    const Case cases[] = {
+        {"07003132333435360000000000000000000000000000000000000fcbc4512e0100000000ff000000",
+         kLongRecord, 7, "123456", 15, 1, 0, QDateTime(QDate(2024, 3, 5), QTime(8, 5, 31))},
+        {"ffff31323334353637383900000000000000000000000000000001000000000000000000ff000000",
+         kLongRecord, 65535, "123456789", 1, 0, 0, QDateTime(QDate(2000, 1, 1), QTime(0, 0))},
+        {"409c0000ffbf4d3d0401000000000000", kShortRecord, 0, "40000", 4, 1, 0,
+         QDateTime(QDate(2031, 12, 31), QTime(23, 59, 59))},
+        {"40e20100cbc4512e0f00000003000000", kShortRecord, 0, "123456", 15, 0, 3,
+         QDateTime(QDate(2024, 3, 5), QTime(8, 5, 31))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hex);
+        const QByteArray bytes = QByteArray::fromHex(c.hex);
+        ASSERT_EQ(bytes.size(), c.layout);
+        QList<LogRecord> records;
+        ASSERT_TRUE(DecodeRecords(bytes, 1, records));
+        ASSERT_EQ(records.size(), 1);
+        const LogRecord& r = records[0];
+        EXPECT_EQ(r.user, c.user);
+        EXPECT_EQ(r.status1, c.status1);
+        EXPECT_EQ(r.status2, c.status2);
+        EXPECT_EQ(QDateTime(QDate(r.year, r.month, r.day), QTime(r.hour, r.minute, r.second)),
+                  c.time);
+        if (c.layout == kShortRecord) {
+            EXPECT_EQ(r.workCode, c.workCode);
+        }
+        EXPECT_EQ(EncodeRecord(r, c.serial, c.layout).toHex(), bytes.toHex());
+    }
+}
+
+// The permission byte: bit 0 disables the user, bits 1-3 are the level (000 common, 001
+// enroller, 011 administrator, 111 super administrator); the level's number in UserInfo is
+// pinned above. Here: a user read keeps its byte when written back, and the levels differ.
+TEST(ProtocolTest, UsersDecodeAndEncodeByteForByte) {
+    struct Case {
+        const char* hex;
+        bool encodes; // false: an 8-character password or 9-character number, read only
+        quint16 serial;
+        quint8 permission;
+        const char* password;
+        const char* name;
+        quint32 card;
+        const char* number;
+    };
+    const Case cases[] = {
+        {"03000e343332310000000053756c65204f7a7475726b000000000000000000000000000903000001000000"
+         "0000000000303031320000000000000000000000000000000000000000",
+         true, 3, 0x0E, "4321", "Sule Ozturk", 777, "0012"},
+        {"ffff0100000000000000000000000000000000000000000000000000000000000000000000000001000000"
+         "0000000000313233343536373800000000000000000000000000000000",
+         true, 65535, 0x01, "", "", 0, "12345678"},
+        {"0201063939390000000000416c692056656c69000000000000000000000000000000000403020101000000"
+         "0000000000370000000000000000000000000000000000000000000000",
+         true, 258, 0x06, "999", "Ali Veli", 0x01020304, "7"},
+        {"01000200000000000000004b61796974636900000000000000000000000000000000000500000001000000"
+         "0000000000350000000000000000000000000000000000000000000000",
+         true, 1, 0x02, "", "Kayitci", 5, "5"},
+        {"09000f3132333435363738414141414141414141414141414141414141414141414100ffffffff01000000"
+         "0000000000313233343536373839000000000000000000000000000000",
+         false, 9, 0x0F, "12345678", "AAAAAAAAAAAAAAAAAAAAAAA", 0xFFFFFFFF, "123456789"},
+    };
+    std::map<quint8, int> levels; // permission byte without bit 0 → level read
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hex);
+        const QByteArray bytes = QByteArray::fromHex(c.hex);
+        ASSERT_EQ(bytes.size(), kUserSize);
+        const WireUser u = DecodeUser(QByteArray(5, 'x') + bytes, 5);
+        EXPECT_EQ(u.serial, c.serial);
+        EXPECT_EQ(u.info.enabled, (c.permission & 1) == 0);
+        EXPECT_EQ(u.info.password, c.password);
+        EXPECT_EQ(u.info.name, c.name);
+        EXPECT_EQ(u.card, c.card);
+        EXPECT_EQ(u.info.number, c.number);
+        levels[c.permission & 0x0E] = u.info.privilege;
+        if (c.encodes) {
+            EXPECT_EQ(EncodeUser(u).toHex(), bytes.toHex());
+        }
+    }
+    EXPECT_EQ(levels.at(0x00), UserInfo().privilege) << "a common user";
+    std::set<int> distinct;
+    for (const auto& [permission, level] : levels)
+        distinct.insert(level);
+    EXPECT_EQ(distinct.size(), levels.size());
+}
+
+// The communication key as sent with the authentication command, worked out by hand from the
+// public description of the scramble: the key's 32 bits reversed, the session added, the bytes
+// XORed with "ZKSO", the 16-bit halves swapped, then bytes 0, 1 and 3 XORed with the ticks and
+// byte 2 replaced by them.
+TEST(ProtocolTest, CommunicationKeyScrambleByteForByte) {
+    struct Case {
+        quint32 key;
+        quint16 session;
+        quint8 ticks;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {0, 0, 50, "617d3279"},          {1, 0, 50, "61fd3279"},
+        {12345, 0x8df3, 50, "6de132f4"}, {999999, 0xffff, 50, "22813296"},
+        {12345, 0x8df3, 0, "5fd300c6"},
+    };
+    for (const Case& c : cases) {
+        QByteArray sent;
+        AppendU32(sent, ScrambleKey(c.key, c.session, c.ticks));
+        EXPECT_EQ(sent.toHex(), c.sent) << c.key << " " << c.session << " " << int(c.ticks);
     }
 }

@@ -1,3 +1,4 @@
+#include "support/RequiredTool.h"
 #include "support/SpreadsheetReadBack.h"
 
 #include <QCoreApplication>
@@ -5,11 +6,11 @@
 #include <gtest/gtest.h>
 
 // The main of the tests that read spreadsheets back through LibreOffice: without soffice they
-// exit with 77, which CTest reports as skipped.
+// exit with 77, which CTest reports as skipped (under CI=true they fail).
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (SofficeProgram().isEmpty())
-        return 77;
+        return MissingToolExit("soffice");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
