@@ -1,5 +1,6 @@
 #include "db/PrivateServer.h"
 
+#include "db/ConnectionWatch.h"
 #include "db/FirebirdCall.h"
 #include "db/TDmod.h"
 
@@ -460,6 +461,7 @@ PrivateServer::State PrivateServer::state() const {
     s.port = folder.port;
     s.pid = serverPid();
     s.running = s.pid && answering(s.pid);
+    s.answers = s.running && ServerAnswers({"127.0.0.1", s.port}, kProbeSeconds * 1000);
     return s;
 }
 

@@ -38,7 +38,8 @@ public:
     explicit PrivateServer(const QString& installationFolder); // checks the folder; may throw
 
     struct State {
-        bool running = false;
+        bool running = false; // its process runs and listens
+        bool answers = false; // and it answers (a stopped or frozen process does not)
         qint64 pid = 0;
         int port = 0;
     };

@@ -1,5 +1,6 @@
 #include "db/TDmod.h"
 
+#include "db/ConnectionWatch.h"
 #include "db/FirebirdCall.h"
 #include "db/FirebirdEnvironment.h"
 #include "db/PrivateServer.h"
@@ -66,6 +67,7 @@ public:
     QString database;
     IProvider* provider = nullptr;
     IAttachment* attachment = nullptr;
+    std::unique_ptr<WatchedSocket> watch; // a connection through a server
 
     ~Connection() { close(); }
 
@@ -79,6 +81,7 @@ public:
             }
         }
         releaseRef(provider);
+        watch.reset();
     }
 };
 
@@ -155,37 +158,24 @@ QByteArray attachParameters(const Target& target, bool create) {
     });
 }
 
-// The server's refusals that a user can act on, in words the user reads.
-DbError connectionError(const DbError& e, const Target& target) {
-    QString what;
-    switch (e.code) {
-    case isc_login:
-        what = QStringLiteral("Veri tabanı sunucusu kullanıcı adını veya parolayı kabul etmedi "
-                              "(%1).")
-                   .arg(target.account.user);
-        break;
-    case isc_network_error:
-        what = QStringLiteral("Veri tabanı sunucusuna bağlanılamadı.");
-        break;
-    case isc_connect_reject:
-    case isc_net_event_connect_timeout:
-        what = QStringLiteral("Veri tabanı sunucusu %1 saniye içinde yanıt vermedi.")
-                   .arg(kConnectTimeoutSeconds);
-        break;
-    default:
-        return e;
-    }
-    DbError out(what + " " + e.text);
-    out.code = e.code;
-    return out;
+template <typename F> void attaching(F&& call) {
+    guardedAs(true, std::forward<F>(call));
 }
 
-template <typename F> void attaching(const Target& target, F&& call) {
-    try {
-        guarded(call);
-    } catch (const DbError& e) {
-        throw connectionError(e, target);
+// Attaches (call) to the target; a connection through a server has its socket watched, so
+// that no later call on it waits without bound (ConnectionWatch.h).
+template <typename F>
+std::unique_ptr<WatchedSocket> attachingWatched(const Target& target, F&& call) {
+    const std::optional<ServerAddress> server =
+        target.network ? ServerOf(target.attach) : std::nullopt;
+    if (!server) {
+        attaching(std::forward<F>(call));
+        return nullptr;
     }
+    std::lock_guard lock(AttachMutex());
+    const SocketSet before = OwnSockets();
+    attaching(std::forward<F>(call));
+    return WatchedSocket::Find(*server, before);
 }
 
 } // namespace
@@ -741,7 +731,7 @@ void TDmod::connect(const QString& database) {
         throw DbError(QStringLiteral("Veri tabanı dosyası bulunamadı: %1").arg(database));
     const Target target = targetOf(database);
     const QByteArray dpb = attachParameters(target, false);
-    attaching(target, [&](ThrowStatusWrapper* st) {
+    c->watch = attachingWatched(target, [&](ThrowStatusWrapper* st) {
         c->provider = master()->getDispatcher();
         c->attachment =
             c->provider->attachDatabase(st, target.attach.constData(), unsigned(dpb.size()),
@@ -767,7 +757,7 @@ void TDmod::createDatabase(const QString& database) {
         throw DbError(QStringLiteral("Veri tabanı zaten var: %1").arg(database));
     const Target target = targetOf(database);
     const QByteArray dpb = attachParameters(target, true);
-    attaching(target, [&](ThrowStatusWrapper* st) {
+    attaching([&](ThrowStatusWrapper* st) {
         IProvider* provider = master()->getDispatcher();
         IAttachment* att =
             provider->createDatabase(st, target.attach.constData(), unsigned(dpb.size()),
@@ -930,25 +920,28 @@ void BackupDatabase(const QString& database, const QString& backupFile) {
         });
     if (server.localFile)
         createOwnerOnlyFile(target);
-    attaching(server, [&](ThrowStatusWrapper* st) {
-        IProvider* provider = master()->getDispatcher();
-        IService* svc = nullptr;
-        try {
-            svc = provider->attachServiceManager(
-                st, server.service.constData(), unsigned(attach.size()),
-                reinterpret_cast<const unsigned char*>(attach.constData()));
+    IProvider* provider = master()->getDispatcher();
+    IService* svc = nullptr;
+    try {
+        const std::unique_ptr<WatchedSocket> watch =
+            attachingWatched(server, [&](ThrowStatusWrapper* st) {
+                svc = provider->attachServiceManager(
+                    st, server.service.constData(), unsigned(attach.size()),
+                    reinterpret_cast<const unsigned char*>(attach.constData()));
+            });
+        guarded([&](ThrowStatusWrapper* st) {
             svc->start(st, unsigned(start.size()),
                        reinterpret_cast<const unsigned char*>(start.constData()));
             waitForService(st, svc);
             svc->detach(st);
-            svc = nullptr;
-        } catch (...) {
-            releaseRef(svc);
-            provider->release();
-            throw;
-        }
+        });
+        svc = nullptr;
+    } catch (...) {
+        releaseRef(svc);
         provider->release();
-    });
+        throw;
+    }
+    provider->release();
     if (server.localFile) {
         if (!QFileInfo(target).isFile() || QFileInfo(target).size() == 0) {
             QFile::remove(target);

@@ -20,7 +20,8 @@ public:
     explicit DbError(const QString& message)
         : std::runtime_error(message.toStdString()), text(message) {}
     QString text;
-    long code = 0; // the client library's error code, 0 for the program's own errors
+    long code = 0;      // the client library's error code, 0 for the program's own errors
+    QString engineText; // the engine's own words (for the log), empty for the program's own
 };
 
 using Params = QVariantList;

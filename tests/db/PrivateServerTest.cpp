@@ -57,6 +57,13 @@ struct Listener {
     ~Listener() { ::close(fd); }
 };
 
+// Lets a stopped process go on again on every path out of a test.
+struct Frozen {
+    pid_t pid;
+    explicit Frozen(qint64 p) : pid(pid_t(p)) { ::kill(pid, SIGSTOP); }
+    ~Frozen() { ::kill(pid, SIGCONT); }
+};
+
 } // namespace
 
 TEST(PrivateServerTest, KillingTheServerLosesNoCommittedDataAndTheNextProgramRestartsIt) {
@@ -147,6 +154,36 @@ TEST(PrivateServerTest, WrongPasswordSilentServerAndTakenPortGiveAMessageNotAHan
     writeText(password, "Baskabirparola12345678\n");
     const QString refused = errorOf([&] { TDmod().connect(database); });
     EXPECT_TRUE(refused.contains("parolayı kabul etmedi")) << refused.toStdString();
+}
+
+// A server frozen in the middle of a run: the waiting call ends with a message within the bound,
+// the run's work is rolled back, and status tells the frozen server from one that answers.
+TEST(PrivateServerTest, AFrozenServerEndsTheWaitingCallWithAMessageAndTheRunIsRolledBack) {
+    SharedTestDatabases shared;
+    TestDatabase t;
+    const PrivateServer server(t.folder());
+    const qint64 pid = server.state().pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(server.state().answers);
+    QString message;
+    qint64 waited = 0;
+    {
+        db::Transaction run = t.dm().begin();
+        run.exec("insert into bolum (kod, ad) values (7, 'Yarım Kalan')");
+        Frozen frozen(pid);
+        const PrivateServer::State state = server.state();
+        EXPECT_TRUE(state.running);
+        EXPECT_FALSE(state.answers);
+        QElapsedTimer timer;
+        timer.start();
+        message = errorOf([&] { run.exec("insert into bolum (kod, ad) values (8, 'Sonraki')"); });
+        waited = timer.elapsed();
+    }
+    EXPECT_TRUE(message.contains("Sunucu ile bağlantı koptu")) << message.toStdString();
+    EXPECT_LT(waited, 35000);
+    TDmod next;
+    next.connect(t.path());
+    EXPECT_EQ(next.scalar("select count(*) from bolum where kod in (7, 8)").toInt(), 0);
 }
 
 // A folder somebody else could have planted or could change is never used: the engine would

@@ -8,9 +8,18 @@
 namespace {
 
 constexpr int kNotRunning = 3;
+constexpr int kNotAnswering = 4;
 
-void printState(const db::PrivateServer& server) {
+int printState(const db::PrivateServer& server) {
     const db::PrivateServer::State s = server.state();
+    if (s.running && !s.answers) {
+        PrintLine(QStringLiteral("Veri tabanı sunucusu yanıt vermiyor: 127.0.0.1:%1, süreç %2 "
+                                 "(durdurulmuş ya da donmuş). \"dorvane-cli server stop\" ile "
+                                 "durdurun; ilk program onu yeniden başlatır.")
+                      .arg(s.port)
+                      .arg(s.pid));
+        return kNotAnswering;
+    }
     if (s.running)
         PrintLine(QStringLiteral("Veri tabanı sunucusu çalışıyor: 127.0.0.1:%1, süreç %2.")
                       .arg(s.port)
@@ -18,6 +27,7 @@ void printState(const db::PrivateServer& server) {
     else
         PrintLine(
             QStringLiteral("Veri tabanı sunucusu çalışmıyor (kapı 127.0.0.1:%1).").arg(s.port));
+    return s.running ? 0 : kNotRunning;
 }
 
 // The private database server of this installation: the programs start it on demand; these
@@ -26,7 +36,7 @@ int runServer(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Bu kurulumun yerel veri tabanı sunucusu.\n"
-        "  status  çalışıyor mu (çalışmıyorsa çıkış kodu 3)\n"
+        "  status  çalışıyor mu (çalışmıyorsa çıkış kodu 3, yanıt vermiyorsa 4)\n"
         "  start   çalışmıyorsa başlatır ve yanıt verene kadar bekler\n"
         "  stop    durdurur (önce suite programlarını kapatın)");
     parser.addHelpOption();
@@ -43,8 +53,7 @@ int runServer(const QStringList& arguments) {
                                 : QStringLiteral("Veri tabanı sunucusu zaten çalışmıyordu."));
         return 0;
     }
-    printState(server);
-    return server.state().running ? 0 : kNotRunning;
+    return printState(server);
 }
 
 const CliRegistration registration{
