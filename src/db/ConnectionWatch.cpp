@@ -6,11 +6,13 @@
 #include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <map>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -143,14 +145,19 @@ std::optional<unsigned long> socketInode(int fd) {
     return (unsigned long)st.st_ino;
 }
 
-// How long the connection has waited for an answer to what it sent last; 0 when it is not
-// waiting (what came last was an answer).
+// How long the connection has waited for an answer: the time since it last received data, when
+// it has sent something since or still has data to send; 0 when it is not waiting (what came
+// last was an answer). Only data counts: acknowledgements and probes of the link do not.
 unsigned waitingMs(int fd) {
     tcp_info info{};
     socklen_t len = sizeof info;
     if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) != 0)
         return 0;
-    return info.tcpi_last_data_recv > info.tcpi_last_data_sent ? info.tcpi_last_data_sent : 0;
+    int unsent = 0;
+    ::ioctl(fd, SIOCOUTQ, &unsent);
+    const bool asked =
+        info.tcpi_last_data_sent < info.tcpi_last_data_recv || info.tcpi_unacked > 0 || unsent > 0;
+    return asked ? info.tcpi_last_data_recv : 0;
 }
 
 class Watch {

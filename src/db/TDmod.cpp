@@ -3,6 +3,7 @@
 #include "db/ConnectionWatch.h"
 #include "db/FirebirdCall.h"
 #include "db/FirebirdEnvironment.h"
+#include "db/NetworkShare.h"
 #include "db/PrivateServer.h"
 
 #include <QByteArray>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Firebird;
@@ -88,6 +90,8 @@ public:
 namespace {
 
 constexpr int kConnectTimeoutSeconds = 10;
+// The password of a shared database never goes to a server that would take it another way.
+const char* const kSharedClientConfig = "AuthClient = Srp\nWireCrypt = Required\n";
 
 bool isRemote(const QString& database) {
     // "server:path" or "server/port:path"; a single drive letter is a Windows path.
@@ -95,8 +99,11 @@ bool isRemote(const QString& database) {
     return colon > 1 && !database.startsWith('/');
 }
 
+} // namespace
+
 // Where a database is opened and who opens it: a named server ("server:path", the account
-// from the environment), the private server of the installation, or the embedded engine.
+// kept for it or from the environment), the private server of the installation, or the
+// embedded engine.
 struct Target {
     QByteArray attach;
     QByteArray service;  // the services manager of whichever server holds the database
@@ -104,9 +111,13 @@ struct Target {
     DatabaseAccount account;
     bool localFile = true; // the database and a backup are files on this machine
     bool network = false;
+    bool shared = false; // a shared database of another desk: SRP and wire encryption only
 };
 
-Target targetOf(const QString& database) {
+namespace {
+
+// given: the account to use instead of the one kept for the database (a code being tried).
+Target targetOf(const QString& database, const std::optional<DatabaseAccount>& given = {}) {
     Target t;
     const QString installation = LocalServerInstallation();
     if (isRemote(database)) {
@@ -114,7 +125,9 @@ Target targetOf(const QString& database) {
         t.attach = database.toUtf8();
         t.service = (database.left(colon) + ":service_mgr").toUtf8();
         t.fileName = database.mid(colon + 1).toUtf8();
-        t.account = DatabaseAccountSettings();
+        const std::optional<DatabaseAccount> kept = given ? given : StoredNetworkAccount(database);
+        t.account = kept ? *kept : DatabaseAccountSettings();
+        t.shared = kept.has_value();
         t.localFile = false;
         t.network = true;
     } else if (!installation.isEmpty()) {
@@ -122,7 +135,7 @@ Target targetOf(const QString& database) {
         server.ensureRunning();
         t.attach = server.attachAddress(database).toUtf8();
         t.service = server.serviceAddress().toUtf8();
-        t.fileName = QFileInfo(database).absoluteFilePath().toUtf8();
+        t.fileName = server.databaseName(database).toUtf8();
         t.account = {QStringLiteral("SYSDBA"), server.password()};
         t.network = true;
     } else {
@@ -144,6 +157,8 @@ QByteArray attachParameters(const Target& target, bool create) {
             dpb->insertString(st, isc_dpb_password, target.account.password.toUtf8().constData());
         if (target.network)
             dpb->insertInt(st, isc_dpb_connect_timeout, kConnectTimeoutSeconds);
+        if (target.shared)
+            dpb->insertString(st, isc_dpb_config, kSharedClientConfig);
         dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
         dpb->insertInt(st, isc_dpb_sql_dialect, int(kDialect));
         if (create) {
@@ -724,12 +739,19 @@ TDmod::TDmod() = default;
 TDmod::~TDmod() = default;
 
 void TDmod::connect(const QString& database) {
+    open(database, targetOf(database));
+}
+
+void TDmod::connectAs(const QString& database, const QString& user, const QString& password) {
+    open(database, targetOf(database, DatabaseAccount{user, password}));
+}
+
+void TDmod::open(const QString& database, const Target& target) {
     disconnect();
     auto c = std::make_unique<Connection>();
     c->database = database;
     if (!isRemote(database) && !QFileInfo::exists(database))
         throw DbError(QStringLiteral("Veri tabanı dosyası bulunamadı: %1").arg(database));
-    const Target target = targetOf(database);
     const QByteArray dpb = attachParameters(target, false);
     c->watch = attachingWatched(target, [&](ThrowStatusWrapper* st) {
         c->provider = master()->getDispatcher();
@@ -883,43 +905,9 @@ void waitForService(ThrowStatusWrapper* st, IService* svc) {
     }
 }
 
-} // namespace
-
-// The server writes into the file the program made, so the backup is never readable by
-// other users, not even while it is being written.
-void createOwnerOnlyFile(const QString& path) {
-    QFile::remove(path);
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw DbError(QStringLiteral("Yedek dosyası oluşturulamadı: %1").arg(path));
-    ::close(fd);
-}
-
-void BackupDatabase(const QString& database, const QString& backupFile) {
-    const Target server = targetOf(database);
-    // A local backup is written aside and renamed, so a failed run keeps the older file.
-    const QString target = server.localFile ? backupFile + ".part" : backupFile;
-    const QByteArray file = target.toUtf8();
-
-    const QByteArray attach =
-        serviceParameters(IXpbBuilder::SPB_ATTACH, [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
-            b->insertString(st, isc_spb_user_name, server.account.user.toUtf8().constData());
-            if (!server.account.password.isEmpty())
-                b->insertString(st, isc_spb_password, server.account.password.toUtf8().constData());
-            if (server.network)
-                b->insertInt(st, isc_spb_connect_timeout, kConnectTimeoutSeconds);
-        });
-    const QByteArray start =
-        serviceParameters(IXpbBuilder::SPB_START, [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
-            b->insertTag(st, isc_action_svc_backup);
-            b->insertString(st, isc_spb_dbname, server.fileName.constData());
-            b->insertString(st, isc_spb_bkp_file, file.constData());
-            b->insertInt(st, isc_spb_options, isc_spb_bkp_no_garbage_collect);
-            b->insertTag(st, isc_spb_verbose);
-        });
-    if (server.localFile)
-        createOwnerOnlyFile(target);
+// Runs a service action (start) on the services manager of the target's server and waits
+// until it is done; the connection is watched as a database connection is.
+void runService(const Target& server, const QByteArray& attach, const QByteArray& start) {
     IProvider* provider = master()->getDispatcher();
     IService* svc = nullptr;
     try {
@@ -942,6 +930,56 @@ void BackupDatabase(const QString& database, const QString& backupFile) {
         throw;
     }
     provider->release();
+}
+
+QByteArray serviceAttachParameters(const Target& server) {
+    return serviceParameters(IXpbBuilder::SPB_ATTACH, [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
+        b->insertString(st, isc_spb_user_name, server.account.user.toUtf8().constData());
+        if (!server.account.password.isEmpty())
+            b->insertString(st, isc_spb_password, server.account.password.toUtf8().constData());
+        if (server.network)
+            b->insertInt(st, isc_spb_connect_timeout, kConnectTimeoutSeconds);
+        if (server.shared)
+            b->insertString(st, isc_spb_config, kSharedClientConfig);
+    });
+}
+
+} // namespace
+
+// The server writes into the file the program made, so the backup is never readable by
+// other users, not even while it is being written.
+void createOwnerOnlyFile(const QString& path) {
+    QFile::remove(path);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw DbError(QStringLiteral("Yedek dosyası oluşturulamadı: %1").arg(path));
+    ::close(fd);
+}
+
+void BackupDatabase(const QString& database, const QString& backupFile) {
+    const Target server = targetOf(database);
+    // A local backup is written aside and renamed, so a failed run keeps the older file.
+    const QString target = server.localFile ? backupFile + ".part" : backupFile;
+    const QByteArray file = target.toUtf8();
+
+    if (server.shared)
+        throw DbError(QStringLiteral(
+            "Ağdaki sunucunun paylaştığı veri tabanının yedeği bu masadan alınamaz (sunucu, "
+            "yedeği yalnız kendi yöneticisine verir). Yedeği veri tabanının bulunduğu masada "
+            "alın: \"dorvane-cli backup --to DOSYA\"."));
+    const QByteArray attach = serviceAttachParameters(server);
+    const QByteArray start =
+        serviceParameters(IXpbBuilder::SPB_START, [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
+            b->insertTag(st, isc_action_svc_backup);
+            b->insertString(st, isc_spb_dbname, server.fileName.constData());
+            b->insertString(st, isc_spb_bkp_file, file.constData());
+            b->insertInt(st, isc_spb_options, isc_spb_bkp_no_garbage_collect);
+            b->insertTag(st, isc_spb_verbose);
+        });
+    if (server.localFile)
+        createOwnerOnlyFile(target);
+    runService(server, attach, start);
     if (server.localFile) {
         if (!QFileInfo(target).isFile() || QFileInfo(target).size() == 0) {
             QFile::remove(target);
@@ -951,6 +989,84 @@ void BackupDatabase(const QString& database, const QString& backupFile) {
         if (!QFile::rename(target, backupFile))
             throw DbError(QStringLiteral("Yedek dosyası yazılamadı: %1").arg(backupFile));
     }
+}
+
+namespace {
+
+// The restored copy is made by this process's own engine, beside the database and under a
+// name no server opens, so that neither the database nor a share is touched before the copy
+// is known to be sound.
+Target stagingTarget(const QString& path) {
+    EnsureEngineEnvironment();
+    Target t;
+    t.attach = QFile::encodeName(path);
+    t.service = "service_mgr";
+    t.fileName = t.attach;
+    t.account = {QStringLiteral("SYSDBA"), QString()};
+    return t;
+}
+
+void restoreInto(const QString& backupFile, const Target& staging) {
+    const QByteArray file = QFile::encodeName(backupFile);
+    const QByteArray start =
+        serviceParameters(IXpbBuilder::SPB_START, [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
+            b->insertTag(st, isc_action_svc_restore);
+            b->insertString(st, isc_spb_bkp_file, file.constData());
+            b->insertString(st, isc_spb_dbname, staging.fileName.constData());
+            b->insertInt(st, isc_spb_options, isc_spb_res_create);
+            b->insertTag(st, isc_spb_verbose);
+        });
+    runService(staging, serviceAttachParameters(staging), start);
+}
+
+// Nobody but this check may have the database open while it is replaced.
+void requireUnused(const QString& database) {
+    TDmod dm;
+    dm.connect(database);
+    const int others = dm.scalar("select count(*) from mon$attachments where "
+                                 "mon$attachment_id <> current_connection and mon$system_flag = 0")
+                           .toInt();
+    if (others > 0)
+        throw DbError(QStringLiteral("Veri tabanı kullanımda (%1 bağlantı); geri yüklemeden önce "
+                                     "bütün programları kapatın.")
+                          .arg(others));
+}
+
+} // namespace
+
+void RestoreDatabase(const QString& backupFile, const QString& database) {
+    if (isRemote(database))
+        throw DbError(QStringLiteral("Yedek yalnız veri tabanının bulunduğu masada geri "
+                                     "yüklenebilir: %1")
+                          .arg(database));
+    if (!QFileInfo(backupFile).isFile())
+        throw DbError(QStringLiteral("Yedek dosyası bulunamadı: %1").arg(backupFile));
+    const QString path = QFileInfo(database).absoluteFilePath();
+    const QString staging = path + ".geri";
+    QFile::remove(staging);
+    try {
+        restoreInto(backupFile, stagingTarget(staging));
+        TDmod check;
+        check.open(staging, stagingTarget(staging));
+        check.scalar("select count(*) from kullanici");
+        check.disconnect();
+        ::chmod(QFile::encodeName(staging).constData(), 0600);
+    } catch (const DbError& e) {
+        QFile::remove(staging);
+        DbError refused(QStringLiteral("Yedek dosyası geri yüklenemedi, veri tabanı "
+                                       "değiştirilmedi: %1")
+                            .arg(e.text));
+        refused.engineText = e.engineText;
+        throw refused;
+    }
+    if (QFileInfo::exists(path)) {
+        requireUnused(path);
+        QFile::remove(path + ".onceki");
+        if (!QFile::rename(path, path + ".onceki"))
+            throw DbError(QStringLiteral("Veri tabanı kenara alınamadı: %1").arg(path));
+    }
+    if (!QFile::rename(staging, path))
+        throw DbError(QStringLiteral("Geri yüklenen veri tabanı yerine konamadı: %1").arg(path));
 }
 
 } // namespace db
