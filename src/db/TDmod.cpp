@@ -1060,10 +1060,17 @@ void RestoreDatabase(const QString& backupFile, const QString& database) {
         throw refused;
     }
     if (QFileInfo::exists(path)) {
-        requireUnused(path);
+        try {
+            requireUnused(path);
+        } catch (...) {
+            QFile::remove(staging);
+            throw;
+        }
         QFile::remove(path + ".onceki");
-        if (!QFile::rename(path, path + ".onceki"))
+        if (!QFile::rename(path, path + ".onceki")) {
+            QFile::remove(staging);
             throw DbError(QStringLiteral("Veri tabanı kenara alınamadı: %1").arg(path));
+        }
     }
     if (!QFile::rename(staging, path))
         throw DbError(QStringLiteral("Geri yüklenen veri tabanı yerine konamadı: %1").arg(path));
