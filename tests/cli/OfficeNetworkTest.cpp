@@ -329,11 +329,19 @@ TEST(OfficeNetworkTest, TwoDesksWorkOnOneSharedDatabaseThroughCutLinksAndRestart
     EXPECT_TRUE(reached.contains("CREATE TABLE STOLEN failed\n-There is no privilege"))
         << reached.toStdString();
 
-    // Closing the share makes the code worthless.
+    // Sharing again makes a new code: the old one is refused as such; closing the share makes
+    // the new one worthless too.
+    const Outcome reshared = cli(kServerNs, serverHome,
+                                 {"server", "share", "--address", kServerAddress, "--port",
+                                  QString::number(kPort), "--database", database});
+    ASSERT_EQ(reshared.code, 0) << reshared.err.toStdString();
+    const Outcome old = cli(kClientNs[0], clientHome[0], {"connect"}, codeText.toLatin1());
+    EXPECT_NE(old.code, 0);
+    EXPECT_TRUE(old.err.contains("kodu yanlış ya da eski")) << old.err.toStdString();
     ASSERT_EQ(cli(kServerNs, serverHome, {"server", "unshare"}).code, 0);
     ASSERT_EQ(cli(kServerNs, serverHome, {"server", "start"}).code, 0);
-    const Outcome closed = cli(kClientNs[0], clientHome[0], {"connect"}, codeText.toLatin1());
-    EXPECT_NE(closed.code, 0);
+    const QString newCode = reshared.out.trimmed().split('\n').last();
+    EXPECT_NE(cli(kClientNs[0], clientHome[0], {"connect"}, newCode.toLatin1()).code, 0);
 }
 
 int main(int argc, char** argv) {
