@@ -14,21 +14,25 @@ constexpr int kNotAnswering = 4;
 
 int printState(const db::PrivateServer& server) {
     const db::PrivateServer::State s = server.state();
+    const QString address = server.engineFolder().localAddress();
     if (s.running && !s.answers) {
-        PrintLine(QStringLiteral("Veri tabanı sunucusu yanıt vermiyor: 127.0.0.1:%1, süreç %2 "
+        PrintLine(QStringLiteral("Veri tabanı sunucusu yanıt vermiyor: %1:%2, süreç %3 "
                                  "(durdurulmuş ya da donmuş). \"dorvane-cli server stop\" ile "
                                  "durdurun; ilk program onu yeniden başlatır.")
+                      .arg(address)
                       .arg(s.port)
                       .arg(s.pid));
         return kNotAnswering;
     }
     if (s.running)
-        PrintLine(QStringLiteral("Veri tabanı sunucusu çalışıyor: 127.0.0.1:%1, süreç %2.")
+        PrintLine(QStringLiteral("Veri tabanı sunucusu çalışıyor: %1:%2, süreç %3.")
+                      .arg(address)
                       .arg(s.port)
                       .arg(s.pid));
     else
-        PrintLine(
-            QStringLiteral("Veri tabanı sunucusu çalışmıyor (kapı 127.0.0.1:%1).").arg(s.port));
+        PrintLine(QStringLiteral("Veri tabanı sunucusu çalışmıyor (kapı %1:%2).")
+                      .arg(address)
+                      .arg(s.port));
     return s.running ? 0 : kNotRunning;
 }
 
