@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -184,6 +185,45 @@ TEST(PrivateServerTest, AFrozenServerEndsTheWaitingCallWithAMessageAndTheRunIsRo
     TDmod next;
     next.connect(t.path());
     EXPECT_EQ(next.scalar("select count(*) from bolum where kod in (7, 8)").toInt(), 0);
+}
+
+// A full disk on the server: the run is refused in Turkish, the engine's words stay for the log.
+TEST(PrivateServerTest, AFullDiskOnTheServerGivesATurkishMessage) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a small file system to fill can only be mounted by root";
+    QTemporaryDir dir;
+    const QString disk = dir.path() + "/disk";
+    QDir().mkpath(disk);
+    ASSERT_EQ(QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=3m", "tmpfs", disk}), 0);
+    struct Unmount {
+        QString path;
+        ~Unmount() { QProcess::execute("umount", {"-l", path}); }
+    } unmount{disk};
+    PrivateServerScope scope(dir.path());
+    const QString database = disk + "/firma.gdb";
+    TDmod::createDatabase(database);
+    TDmod dm;
+    dm.connect(database);
+    {
+        db::Transaction ddl = dm.begin();
+        ddl.execDdl("create table dolgu (metin varchar(8000))");
+        ddl.commit();
+    }
+    db::DbError full(QString{});
+    for (int round = 0; round < 200 && full.text.isEmpty(); ++round) {
+        try {
+            db::Transaction tr = dm.begin();
+            db::Statement insert = tr.prepare("insert into dolgu (metin) values (?)");
+            for (int i = 0; i < 50; ++i)
+                insert.run({QString(8000, QChar('a' + round % 26))});
+            tr.commit();
+        } catch (const DbError& e) {
+            full = e;
+        }
+    }
+    EXPECT_TRUE(full.text.contains("diskinde yer kalmadı")) << full.text.toStdString();
+    EXPECT_TRUE(full.engineText.contains("No space left on device"))
+        << full.engineText.toStdString();
 }
 
 // A folder somebody else could have planted or could change is never used: the engine would
