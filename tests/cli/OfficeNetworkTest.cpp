@@ -273,7 +273,13 @@ TEST(OfficeNetworkTest, TwoDesksWorkOnOneSharedDatabaseThroughCutLinksAndRestart
     cut.setProcessEnvironment(deskEnvironment(clientHome[0]));
     cut.start("ip", QStringList{"netns", "exec", kClientNs[0], kCli} + monthRun);
     ASSERT_TRUE(cut.waitForStarted());
-    QThread::sleep(4);
+    // Cut once the run has opened both its connections (its own and the reader's).
+    QElapsedTimer untilAttached;
+    untilAttached.start();
+    while (server.number("select count(*) from mon$attachments where mon$user = 'DORVANE'") < 2 &&
+           untilAttached.elapsed() < 60000)
+        QThread::msleep(300);
+    QThread::sleep(2);
     ASSERT_TRUE(OfficeNetwork::setLink(0, false));
     QElapsedTimer sinceCut;
     sinceCut.start();
