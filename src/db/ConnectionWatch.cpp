@@ -179,6 +179,16 @@ public:
     void remove(int id) {
         std::lock_guard lock(mutex);
         sockets.erase(id);
+        attaches.erase(id);
+    }
+
+    int addAttach(const ServerAddress& server, const SocketSet& before) {
+        std::lock_guard lock(mutex);
+        if (!thread.joinable())
+            thread = std::thread([this] { loop(); });
+        const int id = ++lastId;
+        attaches[id] = {server, before, clock.elapsed(), 0};
+        return id;
     }
 
     ~Watch() {
@@ -198,6 +208,12 @@ private:
         ServerAddress server;
         qint64 probedAt;
     };
+    struct Attach {
+        ServerAddress server;
+        SocketSet before;
+        qint64 startedAt;
+        qint64 probedAt;
+    };
 
     Watch() { clock.start(); }
 
@@ -209,6 +225,12 @@ private:
             for (auto& [id, s] : sockets)
                 if (due(s)) {
                     s.probedAt = clock.elapsed();
+                    ids.push_back(id);
+                }
+            for (auto& [id, a] : attaches)
+                if (clock.elapsed() - a.startedAt >= kSilenceBeforeProbeSeconds * 1000 &&
+                    (a.probedAt == 0 || clock.elapsed() - a.probedAt >= kProbeSeconds * 1000)) {
+                    a.probedAt = clock.elapsed();
                     ids.push_back(id);
                 }
             for (int id : ids)
@@ -224,6 +246,10 @@ private:
     // The server is asked without the lock held, so that connections come and go meanwhile;
     // the socket is shut down only if it is still the one watched.
     void probe(std::unique_lock<std::mutex>& lock, int id) {
+        if (attaches.count(id)) {
+            probeAttach(lock, id);
+            return;
+        }
         auto it = sockets.find(id);
         if (it == sockets.end())
             return;
@@ -238,10 +264,26 @@ private:
             ::shutdown(it->second.fd, SHUT_RDWR);
     }
 
+    // An attach that takes too long to a server that does not answer: its new sockets end.
+    void probeAttach(std::unique_lock<std::mutex>& lock, int id) {
+        const ServerAddress server = attaches.at(id).server;
+        lock.unlock();
+        const bool answers = ServerAnswers(server, kProbeSeconds * 1000);
+        lock.lock();
+        const auto it = attaches.find(id);
+        if (answers || it == attaches.end())
+            return;
+        const AddressList addresses(server);
+        for (const auto& [fd, inode] : OwnSockets())
+            if (!it->second.before.count({fd, inode}) && samePeer(fd, server, addresses))
+                ::shutdown(fd, SHUT_RDWR);
+    }
+
     std::mutex mutex;
     std::condition_variable wake;
     std::thread thread;
     std::map<int, Socket> sockets;
+    std::map<int, Attach> attaches;
     QElapsedTimer clock;
     int lastId = 0;
     bool stopping = false;
@@ -305,6 +347,13 @@ std::unique_ptr<WatchedSocket> WatchedSocket::Find(const ServerAddress& server,
 }
 
 WatchedSocket::~WatchedSocket() {
+    Watch::instance().remove(id);
+}
+
+PendingAttach::PendingAttach(const ServerAddress& server, const SocketSet& before)
+    : id(Watch::instance().addAttach(server, before)) {}
+
+PendingAttach::~PendingAttach() {
     Watch::instance().remove(id);
 }
 

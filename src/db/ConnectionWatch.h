@@ -57,6 +57,19 @@ private:
     int id;
 };
 
+// While an attach to server runs: its sockets (those not in before) are shut down as a watched
+// socket's would be when the attach has waited too long and the server does not answer.
+class PendingAttach {
+public:
+    PendingAttach(const ServerAddress& server, const SocketSet& before);
+    ~PendingAttach();
+    PendingAttach(const PendingAttach&) = delete;
+    PendingAttach& operator=(const PendingAttach&) = delete;
+
+private:
+    int id;
+};
+
 // The limits (seconds): a call that has waited this long makes the watch ask the server;
 // a server that does not answer within kProbeSeconds is taken as gone.
 constexpr int kSilenceBeforeProbeSeconds = 10;

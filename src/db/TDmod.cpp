@@ -189,7 +189,10 @@ std::unique_ptr<WatchedSocket> attachingWatched(const Target& target, F&& call) 
     }
     std::lock_guard lock(AttachMutex());
     const SocketSet before = OwnSockets();
-    attaching(std::forward<F>(call));
+    {
+        const PendingAttach pending(*server, before);
+        attaching(std::forward<F>(call));
+    }
     return WatchedSocket::Find(*server, before);
 }
 
