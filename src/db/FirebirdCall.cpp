@@ -18,9 +18,4 @@ QString statusText(Firebird::IStatus* status) {
     return QString::fromUtf8(buf).trimmed();
 }
 
-long statusCode(Firebird::IStatus* status) {
-    const intptr_t* v = status->getErrors();
-    return v && v[0] == isc_arg_gds ? long(v[1]) : 0;
-}
-
 } // namespace db

@@ -3,21 +3,22 @@
 // Inside the db library only: the client library's entry point and the wrapper that turns
 // a failed call into a DbError.
 
+#include "db/EngineErrors.h"
 #include "db/TDmod.h"
 
 #include <firebird/Interface.h>
 
 #include <type_traits>
+#include <utility>
 
 namespace db {
 
 Firebird::IMaster* master();
 QString statusText(Firebird::IStatus* status);
-// The first error code of a failed call (isc_login, isc_network_error, ...).
-long statusCode(Firebird::IStatus* status);
 
-// Runs a client call and turns its failure into a DbError with the server's words.
-template <typename F> auto guarded(F&& call) {
+// Runs a client call and turns its failure into a DbError (EngineError: Turkish words for the
+// failures a user can meet); connecting: the call makes a connection.
+template <typename F> auto guardedAs(bool connecting, F&& call) {
     Firebird::IStatus* raw = master()->getStatus();
     Firebird::ThrowStatusWrapper status(raw);
     try {
@@ -30,11 +31,15 @@ template <typename F> auto guarded(F&& call) {
             return result;
         }
     } catch (const Firebird::FbException& e) {
-        DbError error(statusText(e.getStatus()));
-        error.code = statusCode(e.getStatus());
+        DbError error =
+            EngineError(e.getStatus()->getErrors(), statusText(e.getStatus()), connecting);
         raw->dispose();
         throw error;
     }
+}
+
+template <typename F> auto guarded(F&& call) {
+    return guardedAs(false, std::forward<F>(call));
 }
 
 template <typename T> void releaseRef(T*& p) {

@@ -66,6 +66,12 @@ QString LocalServerInstallation() {
     return e.localServer;
 }
 
+QString EngineInstallation() {
+    EngineEnvironment& e = environment();
+    std::lock_guard lock(e.mutex);
+    return e.processInstallation.isEmpty() ? executableFolder() : e.processInstallation;
+}
+
 void EnsureEngineEnvironment() {
     EngineEnvironment& e = environment();
     std::lock_guard lock(e.mutex);

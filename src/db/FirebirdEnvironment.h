@@ -25,6 +25,9 @@ void OpenLocalDatabasesThrough(const QString& installationFolder);
 // The installation whose private server opens local files; empty: the embedded engine.
 QString LocalServerInstallation();
 
+// The installation whose engine root this process uses (for its engine log).
+QString EngineInstallation();
+
 // Sets FIREBIRD and FIREBIRD_LOCK for the engine before the client library starts; called
 // by the library itself. Throws DbError when the engine folder is not safe to use.
 void EnsureEngineEnvironment();

@@ -1,6 +1,8 @@
 #include "db/PrivateServer.h"
 
+#include "db/ConnectionWatch.h"
 #include "db/FirebirdCall.h"
+#include "db/NetworkShare.h"
 #include "db/TDmod.h"
 
 #include <QCryptographicHash>
@@ -8,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
@@ -51,18 +54,39 @@ QString systemRoot() {
                                  "kurulu değil)."));
 }
 
-QByteArray configText(int port) {
-    return QStringLiteral("# Written by Dorvane: the private database server of this "
-                          "installation and its embedded engine.\n"
-                          "ServerMode = Super\n"
-                          "RemoteBindAddress = 127.0.0.1\n"
-                          "RemoteServicePort = %1\n"
-                          "SecurityDatabase = $(root)/security3.fdb\n"
-                          "AuthServer = Srp\n"
-                          "UserManager = Srp\n"
-                          "DefaultDbCachePages = 2048\n")
-        .arg(port)
-        .toLatin1();
+// A sharing server listens on the share's address, opens only the databases named in
+// databases.conf, requires wire encryption and sends idle clients a packet now and then, so
+// that it notices a client whose link is gone and rolls its work back.
+QByteArray configText(const EngineFolder& f) {
+    QString text = QStringLiteral("# Written by Dorvane: the private database server of this "
+                                  "installation and its embedded engine.\n"
+                                  "ServerMode = Super\n"
+                                  "RemoteBindAddress = %1\n"
+                                  "RemoteServicePort = %2\n"
+                                  "SecurityDatabase = $(root)/security3.fdb\n"
+                                  "AuthServer = Srp\n"
+                                  "UserManager = Srp\n"
+                                  "DefaultDbCachePages = 2048\n")
+                       .arg(f.shared ? f.sharedAddress : QStringLiteral("127.0.0.1"))
+                       .arg(f.port);
+    if (f.shared)
+        text += QStringLiteral("WireCrypt = Required\n"
+                               "DatabaseAccess = None\n"
+                               "DummyPacketInterval = 10\n");
+    return text.toUtf8();
+}
+
+// The server's own security database is never opened through the network.
+QByteArray databasesText(const EngineFolder& f) {
+    QString text = QStringLiteral("# Written by Dorvane.\n"
+                                  "security.db = $(root)/security3.fdb\n"
+                                  "{\n"
+                                  "    RemoteAccess = false\n"
+                                  "}\n");
+    if (f.shared)
+        text += QStringLiteral("%1 = %2\n")
+                    .arg(QString::fromLatin1(kSharedDatabaseName), f.sharedDatabase);
+    return text.toUtf8();
 }
 
 int portOfConfig(const QByteArray& text) {
@@ -142,6 +166,10 @@ void checkEngineFolder(const EngineFolder& f, const QString& system) {
     checkDirectory(f.root() + "/intl", true);
     checkDirectory(f.lockFolder(), true);
     checkFile(f.configFile(), false);
+    if (QFileInfo::exists(f.databasesFile()))
+        checkFile(f.databasesFile(), false);
+    if (QFileInfo::exists(f.shareFile()))
+        checkFile(f.shareFile(), true);
     checkFile(f.root() + "/plugins.conf", false);
     checkFile(f.root() + "/intl/libfbintl.so", false);
     checkFile(f.root() + "/intl/fbintl.conf", false);
@@ -181,7 +209,9 @@ void makePrivateDirectory(const QString& path) {
         throw DbError(QStringLiteral("Klasör oluşturulamadı: %1").arg(path));
 }
 
-QString generatedPassword() {
+} // namespace
+
+QString GeneratedPassword() {
     static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
     QString text;
     for (int i = 0; i < 24; ++i)
@@ -189,6 +219,8 @@ QString generatedPassword() {
             QLatin1Char(alphabet[QRandomGenerator::system()->bounded(int(sizeof alphabet) - 1)]);
     return text;
 }
+
+namespace {
 
 bool portIsFree(int port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -234,8 +266,9 @@ void buildEngineFolder(const QString& parent, const QString& target, const QStri
         for (const char* name : {"plugins", "firebird.msg"})
             if (!QFile::link(system + "/" + name, staging.root() + "/" + name))
                 throw DbError(QStringLiteral("Bağ oluşturulamadı: %1").arg(name));
-        writePrivateFile(staging.configFile(), configText(choosePort(installation)));
-        writePrivateFile(staging.passwordFile(), generatedPassword().toLatin1() + "\n");
+        staging.port = choosePort(installation);
+        writePrivateFile(staging.configFile(), configText(staging));
+        writePrivateFile(staging.passwordFile(), GeneratedPassword().toLatin1() + "\n");
     } catch (...) {
         QDir(staging.folder).removeRecursively();
         throw;
@@ -395,7 +428,66 @@ qint64 spawnDetached(const EngineFolder& f) {
     return server;
 }
 
+// The share file: "address=", "port=" and "database=" lines, written by WriteShare only.
+void readShare(EngineFolder& f) {
+    if (!QFileInfo::exists(f.shareFile()))
+        return;
+    QMap<QString, QString> values;
+    for (const QString& line : QString::fromUtf8(readAll(f.shareFile())).split('\n')) {
+        const qsizetype eq = line.indexOf('=');
+        if (eq > 0)
+            values[line.left(eq)] = line.mid(eq + 1);
+    }
+    const QString address = values.value("address");
+    const int port = values.value("port").toInt();
+    if (!IsListenAddress(address) || port <= 0 || port > 65535 ||
+        !QFileInfo(values.value("database")).isAbsolute() ||
+        values.value("database").contains('\n'))
+        refuse(f.shareFile(), QStringLiteral("biçimi bozuk"));
+    f.shared = true;
+    f.sharedAddress = address;
+    f.sharedDatabase = values.value("database");
+    f.port = port;
+}
+
 } // namespace
+
+bool IsListenAddress(const QString& address) {
+    if (address.isEmpty())
+        return true;
+    in_addr v4{};
+    in6_addr v6{};
+    const QByteArray text = address.toLatin1();
+    return address.size() < 64 && (::inet_pton(AF_INET, text.constData(), &v4) == 1 ||
+                                   ::inet_pton(AF_INET6, text.constData(), &v6) == 1);
+}
+
+QString EngineFolder::localAddress() const {
+    if (!shared || sharedAddress.isEmpty() || sharedAddress == "0.0.0.0")
+        return QStringLiteral("127.0.0.1");
+    return sharedAddress.contains(':') ? '[' + sharedAddress + ']' : sharedAddress;
+}
+
+void WriteShare(const QString& installationFolder, const EngineFolder& share) {
+    EngineFolder f = PrepareEngineFolder(installationFolder);
+    if (!share.shared) {
+        QFile::remove(f.shareFile());
+    } else {
+        const QString text = QStringLiteral("address=%1\nport=%2\ndatabase=%3\n")
+                                 .arg(share.sharedAddress)
+                                 .arg(share.port)
+                                 .arg(share.sharedDatabase);
+        writePrivateFile(f.shareFile() + ".new", text.toUtf8());
+        if (::rename(QFile::encodeName(f.shareFile() + ".new").constData(),
+                     QFile::encodeName(f.shareFile()).constData()) != 0)
+            throw DbError(QStringLiteral("Paylaşım ayarı yazılamadı: %1").arg(f.shareFile()));
+        // The port of a share stays the installation's port after it.
+        f.port = share.port;
+        f.shared = false;
+        writePrivateFile(f.configFile(), configText(f));
+    }
+    PrepareEngineFolder(installationFolder);
+}
 
 // ---------------------------------------------------------------- engine folder
 
@@ -415,8 +507,11 @@ EngineFolder PrepareEngineFolder(const QString& installationFolder) {
     f.port = portOfConfig(readAll(f.configFile()));
     if (f.port <= 0 || f.port > 65535)
         refuse(f.configFile(), QStringLiteral("RemoteServicePort geçersiz"));
-    if (readAll(f.configFile()) != configText(f.port))
-        writePrivateFile(f.configFile(), configText(f.port));
+    readShare(f);
+    if (readAll(f.configFile()) != configText(f))
+        writePrivateFile(f.configFile(), configText(f));
+    if (!QFileInfo::exists(f.databasesFile()) || readAll(f.databasesFile()) != databasesText(f))
+        writePrivateFile(f.databasesFile(), databasesText(f));
     return f;
 }
 
@@ -433,14 +528,23 @@ QString PrivateServer::password() const {
     return text;
 }
 
+QString PrivateServer::databaseName(const QString& databaseFile) const {
+    const QString path = QFileInfo(databaseFile).absoluteFilePath();
+    if (folder.shared &&
+        QFileInfo(path).canonicalFilePath() == QFileInfo(folder.sharedDatabase).canonicalFilePath())
+        return QString::fromLatin1(kSharedDatabaseName);
+    return path;
+}
+
 QString PrivateServer::attachAddress(const QString& databaseFile) const {
-    return QStringLiteral("inet://127.0.0.1:%1/%2")
+    return QStringLiteral("inet://%1:%2/%3")
+        .arg(folder.localAddress())
         .arg(folder.port)
-        .arg(QFileInfo(databaseFile).absoluteFilePath());
+        .arg(databaseName(databaseFile));
 }
 
 QString PrivateServer::serviceAddress() const {
-    return QStringLiteral("inet://127.0.0.1:%1/service_mgr").arg(folder.port);
+    return QStringLiteral("inet://%1:%2/service_mgr").arg(folder.localAddress()).arg(folder.port);
 }
 
 qint64 PrivateServer::serverPid() const {
@@ -460,6 +564,8 @@ PrivateServer::State PrivateServer::state() const {
     s.port = folder.port;
     s.pid = serverPid();
     s.running = s.pid && answering(s.pid);
+    const QString host = folder.localAddress().remove('[').remove(']');
+    s.answers = s.running && ServerAnswers({host.toLatin1(), s.port}, kProbeSeconds * 1000);
     return s;
 }
 

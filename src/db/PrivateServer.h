@@ -12,7 +12,12 @@ namespace db {
 class EngineFolder {
 public:
     QString folder;
-    int port = 0; // the loopback port of the private server (RemoteServicePort)
+    int port = 0; // the port of the private server (RemoteServicePort)
+    // Set while the installation shares a database on the network (NetworkShare.h): the
+    // address the server listens on ("": every one) and the database it then opens alone.
+    bool shared = false;
+    QString sharedAddress;
+    QString sharedDatabase;
 
     QString root() const { return folder + QStringLiteral("/root"); }
     QString lockFolder() const { return root() + QStringLiteral("/lock"); }
@@ -21,7 +26,21 @@ public:
     QString pidFile() const { return folder + QStringLiteral("/server.pid"); }
     QString startLockFile() const { return folder + QStringLiteral("/server.lock"); }
     QString configFile() const { return root() + QStringLiteral("/firebird.conf"); }
+    QString databasesFile() const { return root() + QStringLiteral("/databases.conf"); }
+    QString shareFile() const { return folder + QStringLiteral("/share"); }
+    // The address this machine's programs reach the server on.
+    QString localAddress() const;
 };
+
+// 24 letters and digits from the system's random source.
+QString GeneratedPassword();
+
+// An address a server can listen on: an IPv4 or IPv6 address; empty: every address.
+bool IsListenAddress(const QString& address);
+
+// Writes the share of the installation (shared false: none) into its engine folder; the
+// server takes it at its next start.
+void WriteShare(const QString& installationFolder, const EngineFolder& share);
 
 // Builds the engine folder of the installation when it is missing, then checks it before use:
 // every folder and file ours, not writable by anybody else, no symbolic link except the two
@@ -31,14 +50,15 @@ EngineFolder PrepareEngineFolder(const QString& installationFolder);
 
 // The private Firebird server of an installation: /usr/sbin/firebird (package
 // firebird3.0-server) in ServerMode Super from the installation's engine root, listening on
-// 127.0.0.1 only, with SRP and the generated SYSDBA password. It is started detached, outlives
-// the program that started it, and runs until "dorvane-cli server stop".
+// 127.0.0.1 only (or the address of a share), with SRP and the generated SYSDBA password. It is
+// started detached, outlives the program that started it, and runs until "dorvane-cli server stop".
 class PrivateServer {
 public:
     explicit PrivateServer(const QString& installationFolder); // checks the folder; may throw
 
     struct State {
-        bool running = false;
+        bool running = false; // its process runs and listens
+        bool answers = false; // and it answers (a stopped or frozen process does not)
         qint64 pid = 0;
         int port = 0;
     };
@@ -51,6 +71,9 @@ public:
     bool stop();
 
     QString attachAddress(const QString& databaseFile) const;
+    // The database as the server names it: the shared one by its alias, any other by its path
+    // (which a sharing server refuses).
+    QString databaseName(const QString& databaseFile) const;
     QString serviceAddress() const;
     QString password() const;
     const EngineFolder& engineFolder() const { return folder; }

@@ -1,8 +1,10 @@
 #include "db/TDmod.h"
 
 #include "common/PrivateFiles.h"
+#include "db/ConnectionWatch.h"
 #include "db/FirebirdCall.h"
 #include "db/FirebirdEnvironment.h"
+#include "db/NetworkShare.h"
 #include "db/PrivateServer.h"
 
 #include <QByteArray>
@@ -19,6 +21,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Firebird;
@@ -67,6 +70,7 @@ public:
     QString database;
     IProvider* provider = nullptr;
     IAttachment* attachment = nullptr;
+    std::unique_ptr<WatchedSocket> watch; // a connection through a server
 
     ~Connection() { close(); }
 
@@ -80,12 +84,15 @@ public:
             }
         }
         releaseRef(provider);
+        watch.reset();
     }
 };
 
 namespace {
 
 constexpr int kConnectTimeoutSeconds = 10;
+// The password of a shared database never goes to a server that would take it another way.
+const char* const kSharedClientConfig = "AuthClient = Srp\nWireCrypt = Required\n";
 
 bool isRemote(const QString& database) {
     // "server:path" or "server/port:path"; a single drive letter is a Windows path.
@@ -93,8 +100,11 @@ bool isRemote(const QString& database) {
     return colon > 1 && !database.startsWith('/');
 }
 
+} // namespace
+
 // Where a database is opened and who opens it: a named server ("server:path", the account
-// from the environment), the private server of the installation, or the embedded engine.
+// kept for it or from the environment), the private server of the installation, or the
+// embedded engine.
 struct Target {
     QByteArray attach;
     QByteArray service;  // the services manager of whichever server holds the database
@@ -102,9 +112,13 @@ struct Target {
     DatabaseAccount account;
     bool localFile = true; // the database and a backup are files on this machine
     bool network = false;
+    bool shared = false; // a shared database of another desk: SRP and wire encryption only
 };
 
-Target targetOf(const QString& database) {
+namespace {
+
+// given: the account to use instead of the one kept for the database (a code being tried).
+Target targetOf(const QString& database, const std::optional<DatabaseAccount>& given = {}) {
     Target t;
     const QString installation = LocalServerInstallation();
     if (isRemote(database)) {
@@ -112,7 +126,9 @@ Target targetOf(const QString& database) {
         t.attach = database.toUtf8();
         t.service = (database.left(colon) + ":service_mgr").toUtf8();
         t.fileName = database.mid(colon + 1).toUtf8();
-        t.account = DatabaseAccountSettings();
+        const std::optional<DatabaseAccount> kept = given ? given : StoredNetworkAccount(database);
+        t.account = kept ? *kept : DatabaseAccountSettings();
+        t.shared = kept.has_value();
         t.localFile = false;
         t.network = true;
     } else if (!installation.isEmpty()) {
@@ -120,7 +136,7 @@ Target targetOf(const QString& database) {
         server.ensureRunning();
         t.attach = server.attachAddress(database).toUtf8();
         t.service = server.serviceAddress().toUtf8();
-        t.fileName = QFileInfo(database).absoluteFilePath().toUtf8();
+        t.fileName = server.databaseName(database).toUtf8();
         t.account = {QStringLiteral("SYSDBA"), server.password()};
         t.network = true;
     } else {
@@ -142,6 +158,8 @@ QByteArray attachParameters(const Target& target, bool create) {
             dpb->insertString(st, isc_dpb_password, target.account.password.toUtf8().constData());
         if (target.network)
             dpb->insertInt(st, isc_dpb_connect_timeout, kConnectTimeoutSeconds);
+        if (target.shared)
+            dpb->insertString(st, isc_dpb_config, kSharedClientConfig);
         dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
         dpb->insertInt(st, isc_dpb_sql_dialect, int(kDialect));
         if (create) {
@@ -156,37 +174,27 @@ QByteArray attachParameters(const Target& target, bool create) {
     });
 }
 
-// The server's refusals that a user can act on, in words the user reads.
-DbError connectionError(const DbError& e, const Target& target) {
-    QString what;
-    switch (e.code) {
-    case isc_login:
-        what = QStringLiteral("Veri tabanı sunucusu kullanıcı adını veya parolayı kabul etmedi "
-                              "(%1).")
-                   .arg(target.account.user);
-        break;
-    case isc_network_error:
-        what = QStringLiteral("Veri tabanı sunucusuna bağlanılamadı.");
-        break;
-    case isc_connect_reject:
-    case isc_net_event_connect_timeout:
-        what = QStringLiteral("Veri tabanı sunucusu %1 saniye içinde yanıt vermedi.")
-                   .arg(kConnectTimeoutSeconds);
-        break;
-    default:
-        return e;
-    }
-    DbError out(what + " " + e.text);
-    out.code = e.code;
-    return out;
+template <typename F> void attaching(F&& call) {
+    guardedAs(true, std::forward<F>(call));
 }
 
-template <typename F> void attaching(const Target& target, F&& call) {
-    try {
-        guarded(call);
-    } catch (const DbError& e) {
-        throw connectionError(e, target);
+// Attaches (call) to the target; a connection through a server has its socket watched, so
+// that no later call on it waits without bound (ConnectionWatch.h).
+template <typename F>
+std::unique_ptr<WatchedSocket> attachingWatched(const Target& target, F&& call) {
+    const std::optional<ServerAddress> server =
+        target.network ? ServerOf(target.attach) : std::nullopt;
+    if (!server) {
+        attaching(std::forward<F>(call));
+        return nullptr;
     }
+    std::lock_guard lock(AttachMutex());
+    const SocketSet before = OwnSockets();
+    {
+        const PendingAttach pending(*server, before);
+        attaching(std::forward<F>(call));
+    }
+    return WatchedSocket::Find(*server, before);
 }
 
 } // namespace
@@ -735,14 +743,21 @@ TDmod::TDmod() = default;
 TDmod::~TDmod() = default;
 
 void TDmod::connect(const QString& database) {
+    open(database, targetOf(database));
+}
+
+void TDmod::connectAs(const QString& database, const QString& user, const QString& password) {
+    open(database, targetOf(database, DatabaseAccount{user, password}));
+}
+
+void TDmod::open(const QString& database, const Target& target) {
     disconnect();
     auto c = std::make_unique<Connection>();
     c->database = database;
     if (!isRemote(database) && !QFileInfo::exists(database))
         throw DbError(QStringLiteral("Veri tabanı dosyası bulunamadı: %1").arg(database));
-    const Target target = targetOf(database);
     const QByteArray dpb = attachParameters(target, false);
-    attaching(target, [&](ThrowStatusWrapper* st) {
+    c->watch = attachingWatched(target, [&](ThrowStatusWrapper* st) {
         c->provider = master()->getDispatcher();
         c->attachment =
             c->provider->attachDatabase(st, target.attach.constData(), unsigned(dpb.size()),
@@ -768,7 +783,7 @@ void TDmod::createDatabase(const QString& database) {
         throw DbError(QStringLiteral("Veri tabanı zaten var: %1").arg(database));
     const Target target = targetOf(database);
     const QByteArray dpb = attachParameters(target, true);
-    attaching(target, [&](ThrowStatusWrapper* st) {
+    attaching([&](ThrowStatusWrapper* st) {
         IProvider* provider = master()->getDispatcher();
         IAttachment* att =
             provider->createDatabase(st, target.attach.constData(), unsigned(dpb.size()),
@@ -894,6 +909,45 @@ void waitForService(ThrowStatusWrapper* st, IService* svc) {
     }
 }
 
+// Runs a service action (start) on the services manager of the target's server and waits
+// until it is done; the connection is watched as a database connection is.
+void runService(const Target& server, const QByteArray& attach, const QByteArray& start) {
+    IProvider* provider = master()->getDispatcher();
+    IService* svc = nullptr;
+    try {
+        const std::unique_ptr<WatchedSocket> watch =
+            attachingWatched(server, [&](ThrowStatusWrapper* st) {
+                svc = provider->attachServiceManager(
+                    st, server.service.constData(), unsigned(attach.size()),
+                    reinterpret_cast<const unsigned char*>(attach.constData()));
+            });
+        guarded([&](ThrowStatusWrapper* st) {
+            svc->start(st, unsigned(start.size()),
+                       reinterpret_cast<const unsigned char*>(start.constData()));
+            waitForService(st, svc);
+            svc->detach(st);
+        });
+        svc = nullptr;
+    } catch (...) {
+        releaseRef(svc);
+        provider->release();
+        throw;
+    }
+    provider->release();
+}
+
+QByteArray serviceAttachParameters(const Target& server) {
+    return serviceParameters(IXpbBuilder::SPB_ATTACH, [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
+        b->insertString(st, isc_spb_user_name, server.account.user.toUtf8().constData());
+        if (!server.account.password.isEmpty())
+            b->insertString(st, isc_spb_password, server.account.password.toUtf8().constData());
+        if (server.network)
+            b->insertInt(st, isc_spb_connect_timeout, kConnectTimeoutSeconds);
+        if (server.shared)
+            b->insertString(st, isc_spb_config, kSharedClientConfig);
+    });
+}
+
 } // namespace
 
 // The server writes into the file the program made, so the backup is never readable by
@@ -912,14 +966,12 @@ void BackupDatabase(const QString& database, const QString& backupFile) {
     const QString target = server.localFile ? backupFile + ".part" : backupFile;
     const QByteArray file = target.toUtf8();
 
-    const QByteArray attach =
-        serviceParameters(IXpbBuilder::SPB_ATTACH, [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
-            b->insertString(st, isc_spb_user_name, server.account.user.toUtf8().constData());
-            if (!server.account.password.isEmpty())
-                b->insertString(st, isc_spb_password, server.account.password.toUtf8().constData());
-            if (server.network)
-                b->insertInt(st, isc_spb_connect_timeout, kConnectTimeoutSeconds);
-        });
+    if (server.shared)
+        throw DbError(QStringLiteral(
+            "Ağdaki sunucunun paylaştığı veri tabanının yedeği bu masadan alınamaz (sunucu, "
+            "yedeği yalnız kendi yöneticisine verir). Yedeği veri tabanının bulunduğu masada "
+            "alın: \"dorvane-cli backup --to DOSYA\"."));
+    const QByteArray attach = serviceAttachParameters(server);
     const QByteArray start =
         serviceParameters(IXpbBuilder::SPB_START, [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
             b->insertTag(st, isc_action_svc_backup);
@@ -930,25 +982,7 @@ void BackupDatabase(const QString& database, const QString& backupFile) {
         });
     if (server.localFile)
         createOwnerOnlyFile(target);
-    attaching(server, [&](ThrowStatusWrapper* st) {
-        IProvider* provider = master()->getDispatcher();
-        IService* svc = nullptr;
-        try {
-            svc = provider->attachServiceManager(
-                st, server.service.constData(), unsigned(attach.size()),
-                reinterpret_cast<const unsigned char*>(attach.constData()));
-            svc->start(st, unsigned(start.size()),
-                       reinterpret_cast<const unsigned char*>(start.constData()));
-            waitForService(st, svc);
-            svc->detach(st);
-            svc = nullptr;
-        } catch (...) {
-            releaseRef(svc);
-            provider->release();
-            throw;
-        }
-        provider->release();
-    });
+    runService(server, attach, start);
     if (server.localFile) {
         if (!QFileInfo(target).isFile() || QFileInfo(target).size() == 0) {
             QFile::remove(target);
@@ -958,6 +992,91 @@ void BackupDatabase(const QString& database, const QString& backupFile) {
         if (!QFile::rename(target, backupFile))
             throw DbError(QStringLiteral("Yedek dosyası yazılamadı: %1").arg(backupFile));
     }
+}
+
+namespace {
+
+// The restored copy is made by this process's own engine, beside the database and under a
+// name no server opens, so that neither the database nor a share is touched before the copy
+// is known to be sound.
+Target stagingTarget(const QString& path) {
+    EnsureEngineEnvironment();
+    Target t;
+    t.attach = QFile::encodeName(path);
+    t.service = "service_mgr";
+    t.fileName = t.attach;
+    t.account = {QStringLiteral("SYSDBA"), QString()};
+    return t;
+}
+
+void restoreInto(const QString& backupFile, const Target& staging) {
+    const QByteArray file = QFile::encodeName(backupFile);
+    const QByteArray start =
+        serviceParameters(IXpbBuilder::SPB_START, [&](ThrowStatusWrapper* st, IXpbBuilder* b) {
+            b->insertTag(st, isc_action_svc_restore);
+            b->insertString(st, isc_spb_bkp_file, file.constData());
+            b->insertString(st, isc_spb_dbname, staging.fileName.constData());
+            b->insertInt(st, isc_spb_options, isc_spb_res_create);
+            b->insertTag(st, isc_spb_verbose);
+        });
+    runService(staging, serviceAttachParameters(staging), start);
+}
+
+// Nobody but this check may have the database open while it is replaced.
+void requireUnused(const QString& database) {
+    TDmod dm;
+    dm.connect(database);
+    const int others = dm.scalar("select count(*) from mon$attachments where "
+                                 "mon$attachment_id <> current_connection and mon$system_flag = 0")
+                           .toInt();
+    if (others > 0)
+        throw DbError(QStringLiteral("Veri tabanı kullanımda (%1 bağlantı); geri yüklemeden önce "
+                                     "bütün programları kapatın.")
+                          .arg(others));
+}
+
+} // namespace
+
+void RestoreDatabase(const QString& backupFile, const QString& database) {
+    if (isRemote(database))
+        throw DbError(QStringLiteral("Yedek yalnız veri tabanının bulunduğu masada geri "
+                                     "yüklenebilir: %1")
+                          .arg(database));
+    if (!QFileInfo(backupFile).isFile())
+        throw DbError(QStringLiteral("Yedek dosyası bulunamadı: %1").arg(backupFile));
+    const QString path = QFileInfo(database).absoluteFilePath();
+    const QString staging = path + ".geri";
+    QFile::remove(staging);
+    try {
+        restoreInto(backupFile, stagingTarget(staging));
+        TDmod check;
+        check.open(staging, stagingTarget(staging));
+        check.scalar("select count(*) from kullanici");
+        check.disconnect();
+        ::chmod(QFile::encodeName(staging).constData(), 0600);
+    } catch (const DbError& e) {
+        QFile::remove(staging);
+        DbError refused(QStringLiteral("Yedek dosyası geri yüklenemedi, veri tabanı "
+                                       "değiştirilmedi: %1")
+                            .arg(e.text));
+        refused.engineText = e.engineText;
+        throw refused;
+    }
+    if (QFileInfo::exists(path)) {
+        try {
+            requireUnused(path);
+        } catch (...) {
+            QFile::remove(staging);
+            throw;
+        }
+        QFile::remove(path + ".onceki");
+        if (!QFile::rename(path, path + ".onceki")) {
+            QFile::remove(staging);
+            throw DbError(QStringLiteral("Veri tabanı kenara alınamadı: %1").arg(path));
+        }
+    }
+    if (!QFile::rename(staging, path))
+        throw DbError(QStringLiteral("Geri yüklenen veri tabanı yerine konamadı: %1").arg(path));
 }
 
 } // namespace db

@@ -20,7 +20,8 @@ public:
     explicit DbError(const QString& message)
         : std::runtime_error(message.toStdString()), text(message) {}
     QString text;
-    long code = 0; // the client library's error code, 0 for the program's own errors
+    long code = 0;      // the client library's error code, 0 for the program's own errors
+    QString engineText; // the engine's own words (for the log), empty for the program's own
 };
 
 using Params = QVariantList;
@@ -115,6 +116,8 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+struct Target;
+
 class TDmod {
 public:
     TDmod();
@@ -125,6 +128,8 @@ public:
     // "server:path" opens a database on a Firebird server; a local file path goes through the
     // private server of the installation or the embedded engine (FirebirdEnvironment.h).
     void connect(const QString& database);
+    // The same with the account given (a server's database user), not the one kept for it.
+    void connectAs(const QString& database, const QString& user, const QString& password);
     void disconnect();
     bool isConnected() const;
     QString database() const;
@@ -153,6 +158,8 @@ public:
     bool hasRowNumberSequence(Transaction& tr, const QString& table);
 
 private:
+    friend void RestoreDatabase(const QString& backupFile, const QString& database);
+    void open(const QString& database, const Target& target);
     std::unique_ptr<Connection> conn;
 };
 
@@ -160,6 +167,12 @@ private:
 // server that holds it into a file readable by gbak; waits until the file is complete and
 // replaces an older one. A local backup file is readable by its owner only.
 void BackupDatabase(const QString& database, const QString& backupFile);
+
+// Restores a backup file over a database of this desk (a file): the backup is first restored
+// beside it and opened as a database of the suite; only then, and only when no program has the
+// database open, the database is replaced. The replaced one stays as "<database>.onceki".
+// Throws DbError with a Turkish message; on any failure the database is as it was.
+void RestoreDatabase(const QString& backupFile, const QString& database);
 
 // Table and column names that are built into SQL text must be plain identifiers.
 bool isPlainIdentifier(const QString& name);

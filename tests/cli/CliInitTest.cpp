@@ -77,7 +77,7 @@ TEST(CliServerTest, StatusStartAndStopTheInstallationsServer) {
                           {"stop", 0, "durduruldu"},
                           {"status", 3, "çalışmıyor"},
                           {"stop", 0, "zaten çalışmıyordu"},
-                          {"pause", 1, "status, start veya stop"}};
+                          {"pause", 1, "status, start, stop, share veya unshare"}};
     for (const Step& s : steps) {
         const CliRun r = cli({"server", s.action}, home);
         EXPECT_EQ(r.code, s.code) << s.action << " " << r.err.toStdString();

@@ -71,6 +71,13 @@ int serversOf(const db::EngineFolder& folder) {
     return n;
 }
 
+// Lets a stopped process go on again on every path out of a test.
+struct Frozen {
+    pid_t pid;
+    explicit Frozen(qint64 p) : pid(pid_t(p)) { ::kill(pid, SIGSTOP); }
+    ~Frozen() { ::kill(pid, SIGCONT); }
+};
+
 } // namespace
 
 TEST(PrivateServerTest, KillingTheServerLosesNoCommittedDataAndTheNextProgramRestartsIt) {
@@ -190,6 +197,75 @@ TEST(PrivateServerTest, WrongPasswordSilentServerAndTakenPortGiveAMessageNotAHan
     writeText(password, "Baskabirparola12345678\n");
     const QString refused = errorOf([&] { TDmod().connect(database); });
     EXPECT_TRUE(refused.contains("parolayı kabul etmedi")) << refused.toStdString();
+}
+
+// A server frozen in the middle of a run: the waiting call ends with a message within the bound,
+// the run's work is rolled back, and status tells the frozen server from one that answers.
+TEST(PrivateServerTest, AFrozenServerEndsTheWaitingCallWithAMessageAndTheRunIsRolledBack) {
+    SharedTestDatabases shared;
+    TestDatabase t;
+    const PrivateServer server(t.folder());
+    const qint64 pid = server.state().pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(server.state().answers);
+    QString message;
+    qint64 waited = 0;
+    {
+        db::Transaction run = t.dm().begin();
+        run.exec("insert into bolum (kod, ad) values (7, 'Yarım Kalan')");
+        Frozen frozen(pid);
+        const PrivateServer::State state = server.state();
+        EXPECT_TRUE(state.running);
+        EXPECT_FALSE(state.answers);
+        QElapsedTimer timer;
+        timer.start();
+        message = errorOf([&] { run.exec("insert into bolum (kod, ad) values (8, 'Sonraki')"); });
+        waited = timer.elapsed();
+    }
+    EXPECT_TRUE(message.contains("Sunucu ile bağlantı koptu")) << message.toStdString();
+    EXPECT_LT(waited, 35000);
+    TDmod next;
+    next.connect(t.path());
+    EXPECT_EQ(next.scalar("select count(*) from bolum where kod in (7, 8)").toInt(), 0);
+}
+
+// A full disk on the server: the run is refused in Turkish, the engine's words stay for the log.
+TEST(PrivateServerTest, AFullDiskOnTheServerGivesATurkishMessage) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a small file system to fill can only be mounted by root";
+    QTemporaryDir dir;
+    const QString disk = dir.path() + "/disk";
+    QDir().mkpath(disk);
+    ASSERT_EQ(QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=3m", "tmpfs", disk}), 0);
+    struct Unmount {
+        QString path;
+        ~Unmount() { QProcess::execute("umount", {"-l", path}); }
+    } unmount{disk};
+    PrivateServerScope scope(dir.path());
+    const QString database = disk + "/firma.gdb";
+    TDmod::createDatabase(database);
+    TDmod dm;
+    dm.connect(database);
+    {
+        db::Transaction ddl = dm.begin();
+        ddl.execDdl("create table dolgu (metin varchar(8000))");
+        ddl.commit();
+    }
+    db::DbError full(QString{});
+    for (int round = 0; round < 200 && full.text.isEmpty(); ++round) {
+        try {
+            db::Transaction tr = dm.begin();
+            db::Statement insert = tr.prepare("insert into dolgu (metin) values (?)");
+            for (int i = 0; i < 50; ++i)
+                insert.run({QString(8000, QChar('a' + round % 26))});
+            tr.commit();
+        } catch (const DbError& e) {
+            full = e;
+        }
+    }
+    EXPECT_TRUE(full.text.contains("diskinde yer kalmadı")) << full.text.toStdString();
+    EXPECT_TRUE(full.engineText.contains("No space left on device"))
+        << full.engineText.toStdString();
 }
 
 // A folder somebody else could have planted or could change is never used: the engine would

@@ -261,3 +261,38 @@ TEST(TDmodTest, BackupFileIsOwnerOnlyAndRestoresWithGbak) {
         EXPECT_EQ(copy.scalar("select ad from bolum where kod = 1").toString(), "Yedeklenen Şube");
     }
 }
+
+// A restore replaces the database only with a copy that was restored and opened first, and
+// only while no program has the database open; otherwise the database stays as it was.
+TEST(TDmodTest, RestoreIsCheckedBeforeItReplacesTheDatabase) {
+    SharedTestDatabases shared;
+    TestDatabase t;
+    t.dm().exec("insert into bolum (kod, ad) values (1, 'Yedekte')");
+    const QString backup = t.folder() + "/Temp/yedek.gbk";
+    db::BackupDatabase(t.path(), backup);
+    t.dm().exec("insert into bolum (kod, ad) values (2, 'Yedekten Sonra')");
+
+    const QString broken = t.folder() + "/Temp/bozuk.gbk";
+    QFile garbage(broken);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    const auto refusal = [&](const QString& file) {
+        try {
+            db::RestoreDatabase(file, t.path());
+        } catch (const DbError& e) {
+            return e.text;
+        }
+        return QString();
+    };
+    EXPECT_TRUE(refusal(broken).contains("değiştirilmedi"));
+    EXPECT_TRUE(refusal(backup).contains("kullanımda")); // this test's own connection
+    EXPECT_EQ(t.dm().scalar("select count(*) from bolum where kod in (1, 2)").toInt(), 2);
+    EXPECT_FALSE(QFile::exists(t.path() + ".geri"));
+
+    t.dm().disconnect();
+    db::RestoreDatabase(backup, t.path());
+    t.dm().connect(t.path());
+    EXPECT_EQ(t.dm().scalar("select count(*) from bolum where kod in (1, 2)").toInt(), 1);
+    EXPECT_TRUE(QFile::exists(t.path() + ".onceki"));
+}

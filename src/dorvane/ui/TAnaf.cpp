@@ -8,6 +8,7 @@
 #include "ui/OutsidePrograms.h"
 #include "ui/TKurulumF.h"
 #include "ui/TPassf.h"
+#include "ui/TSunucuF.h"
 #include "ui/WindowRegistry.h"
 #include "ui/terminals/CollectionPanel.h"
 
@@ -283,11 +284,7 @@ void TAnaf::connectProgramItems() {
     onItem("yaziciAyarlari", [this] { printerSetup(); });
     onItem("windowsTarihSaat", [this] { showOperatingSystemNote("Tarih ve saat ayarları"); });
     onItem("windowsBolgesel", [this] { showOperatingSystemNote("Bölgesel ayarlar"); });
-    onItem("veriTabaniHizmet", [this] {
-        ui::ShowInformation(this, "Bilgi",
-                            "Veri tabanı sunucusu (Firebird) işletim sisteminin bir hizmeti "
-                            "olarak çalışır; ayarları sistem yöneticisi tarafından yapılır.");
-    });
+    onItem("veriTabaniHizmet", [this] { networkShare(); });
     onItem("hesapMakinasi",
            [this] { ui::RunToolCommand(this, programSettings, "Calculator", "Hesap makinası"); });
     onItem("yaziEditoru",
@@ -325,6 +322,23 @@ void TAnaf::registerWindow(const QString& actionName, const QString& right,
             refreshStatusPanels();
         });
     action->setEnabled(!lockedActions.contains(actionName));
+}
+
+// The database server of this desk and its share on the office network: the administrator's.
+void TAnaf::networkShare() {
+    if (!currentSession.isAdmin()) {
+        ui::ShowInformation(this, "Bilgi",
+                            "Veri tabanı sunucusunun ağdaki paylaşımını yalnız sistem yöneticisi "
+                            "(ADMIN) değiştirebilir.");
+        return;
+    }
+    if (IsServerDatabase(programSettings.databasePath())) {
+        ui::ShowInformation(this, "Bilgi",
+                            "Bu masa ağdaki bir sunucunun veri tabanını kullanıyor; paylaşım o "
+                            "sunucunun masasında yönetilir.");
+        return;
+    }
+    TSunucuF(dm, programSettings, this).exec();
 }
 
 void TAnaf::lockForRun(const QString& actionName) {

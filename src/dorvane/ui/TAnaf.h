@@ -59,6 +59,7 @@ private:
     void buildCentralPanel();
     void connectProgramItems();
     void onItem(const QString& actionName, std::function<void()> handler);
+    void networkShare();
     void lockForRun(const QString& actionName);
     QAction* item(const QString& actionName) const;
 

@@ -4,6 +4,7 @@
 #include "core/AppPaths.h"
 #include "core/Users.h"
 #include "db/DatabaseSetup.h"
+#include "db/NetworkShare.h"
 #include "ui/Controls.h"
 #include "ui/Messages.h"
 
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,7 +36,10 @@ TKurulumF::TKurulumF(Settings& settings, QWidget* parent) : QDialog(parent), set
     create->setObjectName("createButton");
     create->setDefault(true);
     auto* cancel = new QPushButton("İ&ptal");
+    auto* network = new QPushButton("Ağdaki sunucuya bağlan");
+    network->setObjectName("networkButton");
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(network);
     buttons->addStretch();
     buttons->addWidget(create);
     buttons->addWidget(cancel);
@@ -46,6 +51,7 @@ TKurulumF::TKurulumF(Settings& settings, QWidget* parent) : QDialog(parent), set
     setMinimumWidth(460);
     connect(create, &QPushButton::clicked, this, &TKurulumF::olusturClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(network, &QPushButton::clicked, this, &TKurulumF::agBaglanClick);
 }
 
 bool TKurulumF::needed(const Settings& settings) {
@@ -71,5 +77,24 @@ void TKurulumF::olusturClick() {
         settings.markLocalDatabaseIfUnset();
     });
     if (created)
+        accept();
+}
+
+void TKurulumF::agBaglanClick() {
+    bool given = false;
+    const QString code = QInputDialog::getText(
+        this, "Ağdaki sunucuya bağlan",
+        "Sunucudaki yöneticinin verdiği bağlantı kodu:", QLineEdit::Password, QString(), &given);
+    if (!given || code.trimmed().isEmpty())
+        return;
+    const bool connected = ui::Guarded(this, [&] {
+        ui::WaitCursor wait;
+        EnsureProgramFolders();
+        const QString database = db::ConnectWithCode(ProgramFolder(), code);
+        settings.setValue("Database/Path", database);
+        settings.setValue("Database/Folder", database);
+        settings.setAutoBackup(false); // backups are made on the server's desk
+    });
+    if (connected)
         accept();
 }

@@ -7,7 +7,8 @@
 class QLineEdit;
 
 // First start: the configured database is a local file that does not exist yet. Asks for
-// the ADMIN password twice and creates the database with it.
+// the ADMIN password twice and creates the database with it, or connects to the database an
+// office server shares (its connection code).
 class TKurulumF : public QDialog {
     Q_OBJECT
 public:
@@ -18,6 +19,7 @@ public:
 
 private:
     void olusturClick();
+    void agBaglanClick();
 
     Settings& settings;
     QLineEdit* passwordBox = nullptr;

@@ -1,0 +1,364 @@
+// One database shared on an office network: a server desk and two client desks, each a network
+// namespace of its own on a private bridge, each a program folder of its own.
+
+#include "db/NetworkShare.h"
+#include "db/PrivateServer.h"
+#include "support/CliRun.h"
+#include "support/PrivateServerScope.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+const QString kCli = QStringLiteral(DORVANE_CLI);
+const QString kServerNs = QStringLiteral("dvnet-nw-srv");
+const QString kClientNs[] = {QStringLiteral("dvnet-nw-c1"), QStringLiteral("dvnet-nw-c2")};
+const QString kClientLink[] = {QStringLiteral("dvnwc1"), QStringLiteral("dvnwc2")};
+const QString kServerAddress = QStringLiteral("10.254.70.1");
+constexpr int kPort = 30571;
+const char* const kAdminPassword = "Gizli-Parola-1";
+
+struct Outcome {
+    int code = -1;
+    QString out;
+    QString err;
+    qint64 ms = 0;
+};
+
+// Runs a program, inside a namespace when one is named, and ends it when it overruns.
+Outcome runIn(const QString& ns, const QString& program, const QStringList& args,
+              const QProcessEnvironment& env, const QByteArray& input = {},
+              int timeoutMs = 180000) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    QElapsedTimer timer;
+    timer.start();
+    if (ns.isEmpty())
+        p.start(program, args);
+    else
+        p.start(QStringLiteral("ip"), QStringList{"netns", "exec", ns, program} + args);
+    p.write(input);
+    p.closeWriteChannel();
+    const bool finished = p.waitForFinished(timeoutMs);
+    if (!finished)
+        p.kill();
+    p.waitForFinished(10000);
+    Outcome r;
+    r.code = finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    r.ms = timer.elapsed();
+    return r;
+}
+
+bool ip(const QStringList& args) {
+    return runIn(QString(), "ip", args, QProcessEnvironment::systemEnvironment(), {}, 20000).code ==
+           0;
+}
+
+// The three namespaces on a bridge of the server desk: 10.254.70.1 (server), .11 and .12
+// (clients). Removed on every path, leftovers of an earlier run first.
+struct OfficeNetwork {
+    bool made = false;
+
+    OfficeNetwork() {
+        remove();
+        made = ip({"netns", "add", kServerNs});
+        for (const QString& ns : kClientNs)
+            made = made && ip({"netns", "add", ns});
+        made = made && ip({"-n", kServerNs, "link", "set", "lo", "up"}) &&
+               ip({"-n", kServerNs, "link", "add", "dvnetbr", "type", "bridge"}) &&
+               ip({"-n", kServerNs, "addr", "add", kServerAddress + "/24", "dev", "dvnetbr"}) &&
+               ip({"-n", kServerNs, "link", "set", "dvnetbr", "up"});
+        for (int i = 0; i < 2 && made; ++i) {
+            const QString port = QStringLiteral("dvnws%1").arg(i + 1);
+            made = ip({"-n", kServerNs, "link", "add", port, "type", "veth", "peer", "name",
+                       kClientLink[i], "netns", kClientNs[i]}) &&
+                   ip({"-n", kServerNs, "link", "set", port, "master", "dvnetbr", "up"}) &&
+                   ip({"-n", kClientNs[i], "addr", "add",
+                       QStringLiteral("10.254.70.%1/24").arg(11 + i), "dev", kClientLink[i]}) &&
+                   ip({"-n", kClientNs[i], "link", "set", kClientLink[i], "up"}) &&
+                   ip({"-n", kClientNs[i], "link", "set", "lo", "up"});
+        }
+    }
+    ~OfficeNetwork() { remove(); }
+
+    static void remove() {
+        for (const QString& ns : {kServerNs, kClientNs[0], kClientNs[1]})
+            runIn(QString(), "ip", {"netns", "del", ns}, QProcessEnvironment::systemEnvironment(),
+                  {}, 20000);
+    }
+
+    static bool setLink(int client, bool up) {
+        return ip(
+            {"-n", kClientNs[client], "link", "set", kClientLink[client], up ? "up" : "down"});
+    }
+};
+
+QProcessEnvironment deskEnvironment(const QString& home) {
+    return CliEnvironment(home, QString::fromLatin1(kAdminPassword));
+}
+
+Outcome cli(const QString& ns, const QString& home, const QStringList& args,
+            const QByteArray& input = {}) {
+    return runIn(ns, kCli, args, deskEnvironment(home), input);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A collector's transaction file: an entry and an exit on each of ten days of April.
+QByteArray clockRecords(int firstCard, int cards) {
+    QByteArray text;
+    for (int day = 1; day <= 10; ++day)
+        for (int card = firstCard; card < firstCard + cards; ++card)
+            for (const auto& [hour, key] : {std::pair{8, 1}, std::pair{17, 2}})
+                text += QStringLiteral("%1 %2 04 2026 %3 00 %4 T0001\r\n")
+                            .arg(card, -5)
+                            .arg(day, 2, 10, QChar('0'))
+                            .arg(hour, 2, 10, QChar('0'))
+                            .arg(key)
+                            .toLatin1();
+    return text;
+}
+
+// SQL on the server desk as its administrator, through the shared server.
+class ServerDesk {
+public:
+    explicit ServerDesk(const QString& home) : home(home) {}
+
+    QString sql(const QString& statements) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ISC_USER", "SYSDBA");
+        env.insert("ISC_PASSWORD", db::PrivateServer(home).password());
+        const QString script = QStringLiteral("connect '%1/%2:%3';\n%4\n")
+                                   .arg(kServerAddress)
+                                   .arg(kPort)
+                                   .arg(db::kSharedDatabaseName, statements);
+        const Outcome r = runIn(kServerNs, "isql-fb", {"-q"}, env, script.toUtf8(), 60000);
+        return r.out + r.err;
+    }
+
+    int number(const QString& query) const {
+        const QRegularExpressionMatch m =
+            QRegularExpression("=+\\s+(\\d+)").match(sql(query + ";"));
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+
+private:
+    QString home;
+};
+
+// What a client desk reaches with the code, in the words of the server.
+QString asSuiteUser(int client, const db::ConnectionCode& code, const QString& script) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ISC_USER", db::kSuiteUser);
+    env.insert("ISC_PASSWORD", code.password);
+    const Outcome r = runIn(kClientNs[client], "isql-fb", {"-q"}, env, script.toUtf8(), 60000);
+    return r.out + r.err;
+}
+
+const QString kMarch = QStringLiteral("tarih between '01.03.2026' and '31.03.2026'");
+
+} // namespace
+
+TEST(OfficeNetworkTest, TwoDesksWorkOnOneSharedDatabaseThroughCutLinksAndRestarts) {
+    OfficeNetwork network;
+    ASSERT_TRUE(network.made) << "network namespaces could not be made";
+    QTemporaryDir serverDir, clientDirs[2];
+    const QString serverHome = serverDir.path();
+    const QString clientHome[] = {clientDirs[0].path(), clientDirs[1].path()};
+    PrivateServerScope stopsTheServer(serverHome);
+    const QString database = serverHome + "/Data/Database.gdb";
+    writeFile(serverHome + "/admin.pw", QByteArray(kAdminPassword) + "\n");
+
+    // The server desk: a sample company, shared.
+    const Outcome demo = cli(kServerNs, serverHome,
+                             {"demo", "--database", database, "--admin-password-file",
+                              serverHome + "/admin.pw", "--persons", "40", "--month", "03.2026"});
+    ASSERT_EQ(demo.code, 0) << demo.err.toStdString();
+    QFile::copy(database, serverHome + "/Data/Other.gdb");
+    const Outcome share = cli(kServerNs, serverHome,
+                              {"server", "share", "--address", kServerAddress, "--port",
+                               QString::number(kPort), "--database", database});
+    ASSERT_EQ(share.code, 0) << share.err.toStdString();
+    const QString codeText = share.out.trimmed().split('\n').last();
+    const std::optional<db::ConnectionCode> code = db::DecodeConnectionCode(codeText);
+    ASSERT_TRUE(code.has_value()) << share.out.toStdString();
+    EXPECT_EQ(code->address, kServerAddress);
+    EXPECT_EQ(code->port, kPort);
+    const Outcome status = cli(kServerNs, serverHome, {"server", "status"});
+    EXPECT_TRUE(status.out.contains("Ağda paylaşılıyor: " + kServerAddress))
+        << status.out.toStdString();
+    const ServerDesk server(serverHome);
+
+    // Two client desks connect with the code read from their standard input; the account
+    // stays in an owner-only file, never in the settings.
+    for (int i = 0; i < 2; ++i) {
+        const Outcome wrong = cli(kClientNs[i], clientHome[i], {"connect"}, "DV1-bozuk\n");
+        EXPECT_NE(wrong.code, 0);
+        EXPECT_TRUE(wrong.err.contains("Bağlantı kodu geçersiz")) << wrong.err.toStdString();
+        const Outcome connect = cli(kClientNs[i], clientHome[i], {"connect"}, codeText.toLatin1());
+        ASSERT_EQ(connect.code, 0) << connect.err.toStdString();
+        const QFile account(db::NetworkAccountFile(clientHome[i]));
+        EXPECT_EQ(account.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+        QFile settings(clientHome[i] + "/Data/Settings.ini");
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        const QByteArray settingsText = settings.readAll();
+        EXPECT_TRUE(settingsText.contains(db::SharedDatabaseOn(kServerAddress, kPort).toUtf8()));
+        EXPECT_FALSE(settingsText.contains(code->password.toLatin1()));
+    }
+
+    // Both import their collector's file and compute at once.
+    const QStringList login{"--user", "ADMIN"};
+    QProcess runs[2];
+    for (int i = 0; i < 2; ++i) {
+        writeFile(clientHome[i] + "/veri.txt", clockRecords(10001 + 20 * i, 20));
+        runs[i].setProcessEnvironment(deskEnvironment(clientHome[i]));
+        runs[i].start("ip", QStringList{"netns", "exec", kClientNs[i], kCli, "import", "--type",
+                                        "Örnek", "--file", clientHome[i] + "/veri.txt"} +
+                                login);
+    }
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(runs[i].waitForFinished(180000)) << "import " << i;
+        EXPECT_EQ(runs[i].exitCode(), 0) << runs[i].readAllStandardError().toStdString();
+        EXPECT_TRUE(runs[i].readAllStandardOutput().contains("Aktarilan Kayit Sayisi: 400"));
+    }
+    for (int i = 0; i < 2; ++i)
+        runs[i].start("ip", QStringList{"netns", "exec", kClientNs[i], kCli, "daily", "--from",
+                                        "01.04.2026", "--to", "10.04.2026", "--card-from",
+                                        QString::number(10001 + 20 * i), "--card-to",
+                                        QString::number(10020 + 20 * i)} +
+                                login);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(runs[i].waitForFinished(180000)) << "daily " << i;
+        EXPECT_EQ(runs[i].exitCode(), 0) << runs[i].readAllStandardError().toStdString();
+    }
+    EXPECT_GT(server.number("select count(*) from puantaj where tarih between '01.04.2026' and "
+                            "'10.04.2026'"),
+              0);
+
+    // The link of a desk cut in the middle of a run: a message within the bound, nothing
+    // written; the server rolls the run back, and once the link is back the next run completes.
+    const int march = server.number("select count(*) from puantaj where " + kMarch);
+    ASSERT_GT(march, 0);
+    server.sql("delete from puantaj where " + kMarch + "; commit;");
+    ASSERT_EQ(server.number("select count(*) from puantaj where " + kMarch), 0);
+    const QStringList monthRun =
+        QStringList{"daily", "--from", "01.03.2026", "--to", "31.03.2026"} + login;
+    // A slow link, so that the run is still writing when the link goes down.
+    ASSERT_EQ(runIn(kClientNs[0], "tc",
+                    {"qdisc", "add", "dev", kClientLink[0], "root", "tbf", "rate", "32kbit",
+                     "burst", "4kb", "latency", "30s"},
+                    QProcessEnvironment::systemEnvironment(), {}, 20000)
+                  .code,
+              0);
+    QProcess cut;
+    cut.setProcessEnvironment(deskEnvironment(clientHome[0]));
+    cut.start("ip", QStringList{"netns", "exec", kClientNs[0], kCli} + monthRun);
+    ASSERT_TRUE(cut.waitForStarted());
+    // Cut once the run has opened both its connections (its own and the reader's).
+    QElapsedTimer untilAttached;
+    untilAttached.start();
+    while (server.number("select count(*) from mon$attachments where mon$user = 'DORVANE'") < 2 &&
+           untilAttached.elapsed() < 60000)
+        QThread::msleep(300);
+    QThread::sleep(2);
+    ASSERT_TRUE(OfficeNetwork::setLink(0, false));
+    QElapsedTimer sinceCut;
+    sinceCut.start();
+    const bool ended = cut.waitForFinished(60000);
+    const qint64 waited = sinceCut.elapsed();
+    if (!ended)
+        cut.kill();
+    cut.waitForFinished(10000);
+    const QString message = QString::fromUtf8(cut.readAllStandardError());
+    EXPECT_TRUE(ended);
+    EXPECT_NE(cut.exitCode(), 0);
+    EXPECT_LT(waited, 35000);
+    EXPECT_TRUE(message.contains("Sunucu ile bağlantı koptu")) << message.toStdString();
+    EXPECT_EQ(server.number("select count(*) from puantaj where " + kMarch), 0);
+    ASSERT_TRUE(OfficeNetwork::setLink(0, true));
+    runIn(kClientNs[0], "tc", {"qdisc", "del", "dev", kClientLink[0], "root"},
+          QProcessEnvironment::systemEnvironment(), {}, 20000);
+    QElapsedTimer untilRolledBack;
+    untilRolledBack.start();
+    while (server.number("select count(*) from mon$attachments where mon$user = 'DORVANE'") > 0 &&
+           untilRolledBack.elapsed() < 90000)
+        QThread::sleep(1);
+    const Outcome again = cli(kClientNs[0], clientHome[0], monthRun);
+    EXPECT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_EQ(server.number("select count(*) from puantaj where " + kMarch), march);
+
+    // The server restarted: the desks go on at their next action.
+    ASSERT_EQ(cli(kServerNs, serverHome, {"server", "stop"}).code, 0);
+    ASSERT_EQ(cli(kServerNs, serverHome, {"server", "start"}).code, 0);
+    const Outcome afterRestart =
+        cli(kClientNs[1], clientHome[1],
+            QStringList{"daily", "--from", "01.04.2026", "--to", "10.04.2026"} + login);
+    EXPECT_EQ(afterRestart.code, 0) << afterRestart.err.toStdString();
+
+    // With the code a desk reaches the shared database and nothing else: not the server's
+    // security database, not another database of the server, not the SYSDBA password.
+    const QString engine = db::PrivateServer(serverHome).engineFolder().folder;
+    const QString remote = QStringLiteral("%1/%2:").arg(kServerAddress).arg(kPort);
+    const QString reached = asSuiteUser(
+        1, *code,
+        QStringLiteral("connect '%1%2/root/security3.fdb';\n"
+                       "connect '%1security.db';\n"
+                       "connect '%1%3/Data/Other.gdb';\n"
+                       "connect '%1dorvane';\n"
+                       "create table stolen external file '%2/sysdba.password' (line char(24));\n"
+                       "select * from stolen;\n"
+                       "select count(*) from sec$users;\n")
+            .arg(remote, engine, serverHome));
+    const QString sysdba = db::PrivateServer(serverHome).password();
+    EXPECT_FALSE(reached.contains(sysdba)) << reached.toStdString();
+    EXPECT_EQ(reached.count("no permission for remote access"), 2) << reached.toStdString();
+    EXPECT_TRUE(reached.contains("not allowed by server configuration")) << reached.toStdString();
+    EXPECT_TRUE(reached.contains("CREATE TABLE STOLEN failed\n-There is no privilege"))
+        << reached.toStdString();
+
+    // Sharing again makes a new code: the old one is refused as such; closing the share makes
+    // the new one worthless too.
+    const Outcome reshared = cli(kServerNs, serverHome,
+                                 {"server", "share", "--address", kServerAddress, "--port",
+                                  QString::number(kPort), "--database", database});
+    ASSERT_EQ(reshared.code, 0) << reshared.err.toStdString();
+    const Outcome old = cli(kClientNs[0], clientHome[0], {"connect"}, codeText.toLatin1());
+    EXPECT_NE(old.code, 0);
+    EXPECT_TRUE(old.err.contains("kodu yanlış ya da eski")) << old.err.toStdString();
+    ASSERT_EQ(cli(kServerNs, serverHome, {"server", "unshare"}).code, 0);
+    ASSERT_EQ(cli(kServerNs, serverHome, {"server", "start"}).code, 0);
+    const QString newCode = reshared.out.trimmed().split('\n').last();
+    EXPECT_NE(cli(kClientNs[0], clientHome[0], {"connect"}, newCode.toLatin1()).code, 0);
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (::geteuid() != 0 || !QFile::exists("/usr/bin/isql-fb")) {
+        const bool required = qEnvironmentVariable("CI") == "true";
+        std::fprintf(stderr, "office network test: needs root and isql-fb%s\n",
+                     required ? "" : "; skipped");
+        if (!required)
+            return 77;
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
