@@ -10,7 +10,7 @@ PKGS=(
   xvfb xauth x11-utils fonts-dejavu-core poppler-utils libreoffice-calc-nogui
   desktop-file-utils dpkg-dev lintian
   nodejs
-  systemd
+  systemd iproute2
 )
 # The zk-collector tests read the terminal emulator with npm clients (scripts/install-zk-test-peers.sh);
 # some builds of nodejs bring npm along.

@@ -178,10 +178,13 @@ TEST_F(MainWindowTest, ItemsForMissingOutsideThingsExplainThemselves) {
         const char* item;
         const char* title;
     } cases[] = {
-        {"windowsTarihSaat", "Bilgi"}, {"windowsBolgesel", "Bilgi"},
-        {"veriTabaniHizmet", "Bilgi"}, {"yedekle", "Bilgi"},
-        {"genelTransfer", "Bilgi"},    {"hesapMakinasi", "Bilgi"},
-        {"yardim", "Yardım"},          {"wc", "Uyarı"},
+        {"windowsTarihSaat", "Bilgi"},
+        {"windowsBolgesel", "Bilgi"},
+        {"yedekle", "Bilgi"},
+        {"genelTransfer", "Bilgi"},
+        {"hesapMakinasi", "Bilgi"},
+        {"yardim", "Yardım"},
+        {"wc", "Uyarı"},
     };
     TAnaf window(t.dm(), settings);
     window.beginSession("ADMIN");
@@ -192,6 +195,32 @@ TEST_F(MainWindowTest, ItemsForMissingOutsideThingsExplainThemselves) {
         ASSERT_EQ(boxes.messages.size(), 1);
         EXPECT_EQ(boxes.messages[0].title, c.title);
     }
+}
+
+// The database server item opens the share window for the administrator alone.
+TEST_F(MainWindowTest, TheDatabaseServerItemOpensTheShareWindowForTheAdministrator) {
+    TAnaf window(t.dm(), settings);
+    QStringList opened;
+    const auto open = [&] {
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                opened << d->windowTitle();
+                d->reject();
+            }
+        });
+        item(window, "veriTabaniHizmet")->trigger();
+        QApplication::processEvents();
+    };
+    window.beginSession("ALI");
+    boxes.messages.clear();
+    open();
+    EXPECT_EQ(boxes.titles(), QStringList({"Bilgi"}));
+    EXPECT_TRUE(opened.isEmpty());
+
+    window.beginSession("ADMIN");
+    boxes.messages.clear();
+    open();
+    EXPECT_EQ(opened, QStringList({"Ağda Paylaşım"}));
 }
 
 // Catches what the program hands to the desktop's browser.
