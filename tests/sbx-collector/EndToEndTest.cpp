@@ -17,26 +17,8 @@ using namespace terminals;
 
 namespace {
 
-// The layout of the collector's lines: device 1-3, key 12, user 6-10 (the last five of its
-// six digits), date 14-23, time 25-29.
-TerminalType CollectorType() {
-    TerminalType t;
-    t.name = "SBX";
-    t.terminal = {1, 3};
-    t.card = {6, 5};
-    t.key = {12, 1};
-    t.year = {14, 4};
-    t.month = {19, 2};
-    t.day = {22, 2};
-    t.hour = {25, 2};
-    t.minute = {28, 2};
-    t.entryKeys = {"1", "", "", ""};
-    t.exitKeys = {"0", "", "", ""};
-    return t;
-}
-
 void prepare(ImportFixture& f, const QStringList& cards) {
-    TerminalTypes(f.dm()).add(CollectorType());
+    TerminalTypes(f.dm()).add(SbxLineType());
     f.addGroup(1, "007");
     for (const QString& c : cards)
         f.addPerson(c, 1);

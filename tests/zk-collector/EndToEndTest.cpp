@@ -18,23 +18,6 @@ using namespace terminals;
 
 namespace {
 
-// The bulk line: user 1-5, date 7-16, time 18-22, machine 24-25, first status value 30-31.
-TerminalType collectorLineType() {
-    TerminalType t;
-    t.name = "ZK";
-    t.card = {1, 5};
-    t.day = {7, 2};
-    t.month = {10, 2};
-    t.year = {13, 4};
-    t.hour = {18, 2};
-    t.minute = {21, 2};
-    t.key = {31, 1};
-    t.terminal = {24, 2};
-    t.entryKeys = {"1", "", "", ""};
-    t.exitKeys = {"2", "", "", ""};
-    return t;
-}
-
 zk::TerminalRow simDevice(const QString& name, const QString& type) {
     return {0, name, "1", "ethernet", "1", "9600", "sim:" + name, "4370", "0", type};
 }
@@ -47,7 +30,7 @@ TEST(CollectorImportTest, TransferAllThenImportGivesThePairs) {
     // The command line imports while the test holds the database: both through the server.
     SharedTestDatabases shared;
     ImportFixture f;
-    TerminalTypes(f.dm()).add(collectorLineType());
+    TerminalTypes(f.dm()).add(ZkBulkLineType());
     f.addGroup(1, "");
     f.addPerson("00017", 1);
     f.addPerson("00018", 1);
@@ -275,7 +258,7 @@ TEST(CollectorImportTest, ACollectorKilledAtRandomMomentsWhileImportsRunLosesNot
 
     SharedTestDatabases shared;
     ImportFixture f;
-    TerminalTypes(f.dm()).add(collectorLineType());
+    TerminalTypes(f.dm()).add(ZkBulkLineType());
     f.addGroup(1, "");
     for (const QString& c : cards)
         f.addPerson(c, 1);
@@ -345,7 +328,7 @@ TEST(CollectorImportTest, ACollectorKilledAtRandomMomentsWhileImportsRunLosesNot
     cleanSim.writeFile("Settings.ini", "[Options]\r\nveriDosya2=0\r\nVeriSil=1\r\n");
     ASSERT_EQ(transferAll(cleanSim).code, 0);
     ImportFixture clean;
-    TerminalTypes(clean.dm()).add(collectorLineType());
+    TerminalTypes(clean.dm()).add(ZkBulkLineType());
     clean.addGroup(1, "");
     for (const QString& c : cards)
         clean.addPerson(c, 1);
