@@ -12,6 +12,9 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # DORVANE_CMAKE_ARGS: further options of a first configuration (scripts/sanitize-env.sh).
+  # shellcheck disable=SC2086
+  cmake -S "$root" -B "$build" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    ${DORVANE_CMAKE_ARGS:-}
 fi
 cmake --build "$build" -j"$(nproc)"
