@@ -3,6 +3,7 @@
 
 #include "db/NetworkShare.h"
 #include "db/PrivateServer.h"
+#include "gatrova/engine/Home.h"
 #include "support/CliRun.h"
 #include "support/PrivateServerScope.h"
 
@@ -19,13 +20,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kCli = QStringLiteral(DORVANE_CLI);
-const QString kServerNs = QStringLiteral("dvnet-nw-srv");
-const QString kClientNs[] = {QStringLiteral("dvnet-nw-c1"), QStringLiteral("dvnet-nw-c2")};
+const QString kGatrova = QStringLiteral(GATROVA_EXE);
+const QString kDeskMainWindow = QStringLiteral(DESK_MAIN_WINDOW);
+const char* const kGatrovaToken = "5D0E2B71-8A4C-4F19-B3E6-2C7A9D41F058";
+const QString kServerNs = QStringLiteral("dvnet-nw2-srv");
+const QString kClientNs[] = {QStringLiteral("dvnet-nw2-c1"), QStringLiteral("dvnet-nw2-c2")};
 const QString kClientLink[] = {QStringLiteral("dvnwc1"), QStringLiteral("dvnwc2")};
 const QString kServerAddress = QStringLiteral("10.254.70.1");
 constexpr int kPort = 30571;
@@ -76,6 +82,7 @@ struct OfficeNetwork {
 
     OfficeNetwork() {
         remove();
+        startWatchdog();
         made = ip({"netns", "add", kServerNs});
         for (const QString& ns : kClientNs)
             made = made && ip({"netns", "add", ns});
@@ -94,7 +101,15 @@ struct OfficeNetwork {
                    ip({"-n", kClientNs[i], "link", "set", "lo", "up"});
         }
     }
-    ~OfficeNetwork() { remove(); }
+    ~OfficeNetwork() {
+        remove();
+        if (watchdogPipe >= 0)
+            ::close(watchdogPipe);
+        if (watchdog > 0)
+            ::waitpid(watchdog, nullptr, 0);
+    }
+    OfficeNetwork(const OfficeNetwork&) = delete;
+    OfficeNetwork& operator=(const OfficeNetwork&) = delete;
 
     static void remove() {
         for (const QString& ns : {kServerNs, kClientNs[0], kClientNs[1]})
@@ -106,10 +121,54 @@ struct OfficeNetwork {
         return ip(
             {"-n", kClientNs[client], "link", "set", kClientLink[client], up ? "up" : "down"});
     }
+
+private:
+    // A child that removes the namespaces once this process has ended in any way (a crash, a
+    // CTest timeout): it waits until the last writer of the pipe is gone.
+    void startWatchdog() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close_range(3, unsigned(fds[0]) - 1, 0);
+            ::close_range(unsigned(fds[0]) + 1, ~0u, 0);
+            char byte;
+            while (::read(fds[0], &byte, 1) > 0) {
+            }
+            ::execlp("sh", "sh", "-c",
+                     "for ns in dvnet-nw2-srv dvnet-nw2-c1 dvnet-nw2-c2; do "
+                     "ip netns del $ns 2>/dev/null; done",
+                     static_cast<char*>(nullptr));
+            ::_exit(1);
+        }
+        ::close(fds[0]);
+        watchdogPipe = fds[1];
+        watchdog = child;
+    }
+
+    int watchdogPipe = -1;
+    pid_t watchdog = 0;
 };
 
 QProcessEnvironment deskEnvironment(const QString& home) {
     return CliEnvironment(home, QString::fromLatin1(kAdminPassword));
+}
+
+// Gatrova as the main program's "WC" places and starts it on a desk: its own program folder
+// inside the desk's, the desk's database and installation in its settings, the token in the
+// environment.
+QString placeGatrova(const QString& deskHome, const QString& database) {
+    const QString home = deskHome + "/Gatrova100";
+    const bool written = gatrova::Home::WriteLaunchSettings(home + "/Data/Settings.ini", database,
+                                                            deskHome, kGatrovaToken);
+    return written ? home : QString();
+}
+
+QProcessEnvironment gatrovaEnvironment(const QString& deskHome) {
+    QProcessEnvironment env = deskEnvironment(deskHome);
+    env.insert(gatrova::kTokenVariable, kGatrovaToken);
+    return env;
 }
 
 Outcome cli(const QString& ns, const QString& home, const QStringList& args,
@@ -134,6 +193,21 @@ QByteArray clockRecords(int firstCard, int cards) {
                             .arg(day, 2, 10, QChar('0'))
                             .arg(hour, 2, 10, QChar('0'))
                             .arg(key)
+                            .toLatin1();
+    return text;
+}
+
+// A gate terminal's file for Gatrova: each card out at 10:00 and back at 10:25 on ten days of
+// April ("CCCCC dd.mm.yyyy hh:mm:ss").
+QByteArray breakRecords(int firstCard, int cards) {
+    QByteArray text;
+    for (int day = 1; day <= 10; ++day)
+        for (int card = firstCard; card < firstCard + cards; ++card)
+            for (const char* time : {"10:00:00", "10:25:00"})
+                text += QStringLiteral("%1 %2.04.2026 %3\r\n")
+                            .arg(card)
+                            .arg(day, 2, 10, QChar('0'))
+                            .arg(QLatin1String(time))
                             .toLatin1();
     return text;
 }
@@ -253,6 +327,62 @@ TEST(OfficeNetworkTest, TwoDesksWorkOnOneSharedDatabaseThroughCutLinksAndRestart
     EXPECT_GT(server.number("select count(*) from puantaj where tarih between '01.04.2026' and "
                             "'10.04.2026'"),
               0);
+
+    // Every program of a desk through the share: Gatrova on one desk imports its gate
+    // terminal's file and then computes the breaks, while on the other desk the command line
+    // computes and then the main program starts and its user logs in.
+    const QString gatrovaHome =
+        placeGatrova(clientHome[1], db::SharedDatabaseOn(kServerAddress, kPort));
+    ASSERT_FALSE(gatrovaHome.isEmpty());
+    const QString gateFile = clientHome[1] + "/kapi.txt";
+    writeFile(gateFile, breakRecords(10021, 20));
+    server.sql(QStringLiteral("insert into extterm (termad, pknobas, pknoadt, yilbas, yiladt, "
+                              "aybas, ayadt, gunbas, gunadt, saatbas, saatadt, dakikabas, "
+                              "dakikaadt, sanbas, sanadt, tolerans, trnsfile) values ('KAPI1', "
+                              "'1', '5', '13', '4', '10', '2', '7', '2', '18', '2', '21', '2', "
+                              "'24', '2', 5, '%1'); commit;")
+                   .arg(gateFile));
+    QProcess gatrovaRun;
+    gatrovaRun.setProcessEnvironment(gatrovaEnvironment(clientHome[1]));
+    gatrovaRun.start("ip", {"netns", "exec", kClientNs[1], kGatrova, "--home", gatrovaHome,
+                            "--import", "--terminal", "KAPI1"});
+    runs[0].start("ip", QStringList{"netns", "exec", kClientNs[0], kCli, "daily", "--from",
+                                    "01.04.2026", "--to", "10.04.2026"} +
+                            login);
+    for (QProcess* p : {&gatrovaRun, &runs[0]}) {
+        ASSERT_TRUE(p->waitForFinished(180000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_TRUE(gatrovaRun.readAllStandardOutput().contains("Aktarılan Kayıt : 400"));
+    EXPECT_EQ(server.number("select count(*) from extgc where pkno between '10021' and '10040'"),
+              200);
+
+    gatrovaRun.start("ip", {"netns", "exec", kClientNs[1], kGatrova, "--home", gatrovaHome,
+                            "--compute", "--from", "01.04.2026", "--to", "10.04.2026"});
+    QProcessEnvironment windowEnv = deskEnvironment(clientHome[0]);
+    windowEnv.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess mainWindow;
+    mainWindow.setProcessEnvironment(windowEnv);
+    mainWindow.start("ip", {"netns", "exec", kClientNs[0], kDeskMainWindow});
+    for (QProcess* p : {&gatrovaRun, &mainWindow}) {
+        ASSERT_TRUE(p->waitForFinished(180000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    // Each day of employment with a break has its result (days before a hiring have none).
+    const QRegularExpressionMatch computed =
+        QRegularExpression("(\\d+) günlük sonuç yazıldı")
+            .match(QString::fromUtf8(gatrovaRun.readAllStandardOutput()));
+    ASSERT_TRUE(computed.hasMatch());
+    EXPECT_GT(computed.captured(1).toInt(), 150);
+    EXPECT_EQ(server.number("select count(*) from exthesap where pkno between '10021' and "
+                            "'10040' and kulsurdak = 25"),
+              computed.captured(1).toInt());
+    const QString window = QString::fromUtf8(mainWindow.readAllStandardOutput());
+    EXPECT_TRUE(window.contains("Kullanıcı : ADMIN")) << window.toStdString();
+    EXPECT_TRUE(window.contains(db::SharedDatabaseOn(kServerAddress, kPort)))
+        << window.toStdString();
+    EXPECT_TRUE(QRegularExpression("Firma : \\S").match(window).hasMatch()) << window.toStdString();
+    EXPECT_FALSE(window.contains("Kutu:")) << window.toStdString();
 
     // The link of a desk cut in the middle of a run: a message within the bound, nothing
     // written; the server rolls the run back, and once the link is back the next run completes.

@@ -11,12 +11,17 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 using db::DbError;
 using db::PrivateServer;
@@ -70,6 +75,110 @@ int serversOf(const db::EngineFolder& folder) {
     }
     return n;
 }
+
+// A link to the server on a loopback port of its own that carries the first answers of the
+// server and then goes silent, as a link cut or a server frozen in the middle of an exchange:
+// from then on nothing passes either way, and later connections (the client's probe) are taken
+// by the kernel but never answered.
+class StallingLink {
+public:
+    StallingLink(int serverPort, int answers) : serverPort(serverPort), answers(answers) {
+        sockaddr_in a = loopback(0);
+        socklen_t len = sizeof a;
+        EXPECT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), len), 0);
+        EXPECT_EQ(::listen(listener, 8), 0);
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+        ownPort = ntohs(a.sin_port);
+        EXPECT_EQ(::pipe2(wake, O_CLOEXEC), 0);
+        carrier = std::thread([this] { carry(); });
+    }
+    ~StallingLink() {
+        ::close(wake[1]);
+        carrier.join();
+        ::close(wake[0]);
+        for (const auto& [client, server] : pairs) {
+            ::close(client);
+            ::close(server);
+        }
+        ::close(listener);
+    }
+    StallingLink(const StallingLink&) = delete;
+    StallingLink& operator=(const StallingLink&) = delete;
+
+    int port() const { return ownPort; }
+    bool stalled() const { return silent; }
+
+private:
+    static sockaddr_in loopback(int port) {
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(quint16(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return a;
+    }
+
+    // Until the link is closed; bounded by the test's own calls, which end within the bound.
+    void carry() {
+        for (;;) {
+            std::vector<pollfd> fds = {{wake[0], POLLIN, 0}};
+            if (!silent) {
+                fds.push_back({listener, POLLIN, 0});
+                for (const auto& [client, server] : pairs)
+                    fds.insert(fds.end(), {{client, POLLIN, 0}, {server, POLLIN, 0}});
+            }
+            if (::poll(fds.data(), nfds_t(fds.size()), -1) < 0 || fds[0].revents)
+                return;
+            if (silent)
+                continue;
+            if (fds[1].revents)
+                take();
+            for (size_t i = 2; i < fds.size() && !silent; ++i)
+                if (fds[i].revents && !pass(fds[i].fd, i % 2 == 1))
+                    return;
+        }
+    }
+
+    void take() {
+        const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_in a = loopback(serverPort);
+        if (client >= 0 && server >= 0 &&
+            ::connect(server, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) {
+            pairs.push_back({client, server});
+            return;
+        }
+        ::close(client);
+        ::close(server);
+    }
+
+    // Passes what arrived on fd to its other end; after the last answer to carry, the link goes
+    // silent. False when an end closed (the test then fails on its own checks).
+    bool pass(int fd, bool fromServer) {
+        char buffer[65536];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        for (const auto& [client, server] : pairs)
+            if (fd == (fromServer ? server : client)) {
+                const int to = fromServer ? client : server;
+                if (::send(to, buffer, size_t(n), MSG_NOSIGNAL) != n)
+                    return false;
+            }
+        if (fromServer && ++answered >= answers)
+            silent = true;
+        return true;
+    }
+
+    int serverPort;
+    int answers;
+    int answered = 0;
+    int ownPort = 0;
+    int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int wake[2] = {-1, -1};
+    std::vector<std::pair<int, int>> pairs;
+    std::atomic<bool> silent = false;
+    std::thread carrier;
+};
 
 // Lets a stopped process go on again on every path out of a test.
 struct Frozen {
@@ -227,6 +336,34 @@ TEST(PrivateServerTest, AFrozenServerEndsTheWaitingCallWithAMessageAndTheRunIsRo
     TDmod next;
     next.connect(t.path());
     EXPECT_EQ(next.scalar("select count(*) from bolum where kod in (7, 8)").toInt(), 0);
+}
+
+// The link goes silent in the middle of an attach, after the server's first answers (the
+// exchange of keys and the login): the attach ends with a message within the bound, and the
+// program goes on with its next attach.
+TEST(PrivateServerTest, AnAttachWhoseLinkGoesSilentMidwayEndsWithAMessage) {
+    SharedTestDatabases shared;
+    TestDatabase t;
+    const PrivateServer server(t.folder());
+    for (const int answers : {1, 2}) {
+        SCOPED_TRACE(answers);
+        const StallingLink link(server.state().port, answers);
+        const QString through =
+            QStringLiteral("127.0.0.1/%1:%2").arg(link.port()).arg(server.databaseName(t.path()));
+        TDmod dm;
+        QElapsedTimer timer;
+        timer.start();
+        const QString message =
+            errorOf([&] { dm.connectAs(through, QStringLiteral("SYSDBA"), server.password()); });
+        const qint64 waited = timer.elapsed();
+        EXPECT_TRUE(link.stalled());
+        EXPECT_LT(waited, 35000);
+        EXPECT_TRUE(message.startsWith("Veri tabanı sunucusuna bağlanılamadı"))
+            << message.toStdString();
+        EXPECT_FALSE(dm.isConnected());
+        dm.connect(t.path());
+        EXPECT_EQ(dm.scalar("select count(*) from kullanici where kad = 'ADMIN'").toInt(), 1);
+    }
 }
 
 // A full disk on the server: the run is refused in Turkish, the engine's words stay for the log.

@@ -18,6 +18,7 @@ TSunucuF::TSunucuF(TDmod& dm, Settings& settings, QWidget* parent)
     setObjectName("TSunucuF");
     setWindowTitle("Ağda Paylaşım");
     stateLabel = new QLabel;
+    stateLabel->setObjectName("stateLabel");
     stateLabel->setWordWrap(true);
     addressBox = new QLineEdit;
     addressBox->setObjectName("addressBox");
