@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -248,6 +249,19 @@ QString asSuiteUser(int client, const db::ConnectionCode& code, const QString& s
     return r.out + r.err;
 }
 
+// The files under folder that hold the text (at most the first 2,000 files, 16 MB each).
+QStringList filesHolding(const QString& folder, const QByteArray& text) {
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    for (int n = 0; n < 2000 && it.hasNext(); ++n) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly) && f.read(16 << 20).contains(text))
+            found << QFileInfo(f.fileName()).absoluteFilePath();
+    }
+    return found;
+}
+
 const QString kMarch = QStringLiteral("tarih between '01.03.2026' and '31.03.2026'");
 
 } // namespace
@@ -444,6 +458,25 @@ TEST(OfficeNetworkTest, TwoDesksWorkOnOneSharedDatabaseThroughCutLinksAndRestart
             QStringList{"daily", "--from", "01.04.2026", "--to", "10.04.2026"} + login);
     EXPECT_EQ(afterRestart.code, 0) << afterRestart.err.toStdString();
 
+    // The month's pay, its payroll report and the transfer file for the accounting program,
+    // made on a desk from the shared database.
+    const QStringList marchPeriod{"--from", "01.03.2026", "--to", "31.03.2026"};
+    const Outcome monthly =
+        cli(kClientNs[1], clientHome[1], QStringList{"monthly"} + marchPeriod + login);
+    EXPECT_EQ(monthly.code, 0) << monthly.err.toStdString();
+    const QString pdf = clientHome[1] + "/bordro.pdf";
+    const Outcome report =
+        cli(kClientNs[1], clientHome[1],
+            QStringList{"report", "--template", "GenelBordro", "--pdf", pdf} + marchPeriod + login);
+    EXPECT_EQ(report.code, 0) << report.err.toStdString();
+    EXPECT_TRUE(report.out.contains("Genel Maaş Bordrosu: 40 personel"))
+        << report.out.toStdString();
+    const QString ltx = clientHome[1] + "/puantaj.ltx";
+    const Outcome transfer = cli(kClientNs[1], clientHome[1],
+                                 QStringList{"transfer", "--file", ltx} + marchPeriod + login);
+    EXPECT_EQ(transfer.code, 0) << transfer.err.toStdString() << transfer.out.toStdString();
+    EXPECT_GT(QFileInfo(ltx).size(), 0) << transfer.out.toStdString();
+
     // With the code a desk reaches the shared database and nothing else: not the server's
     // security database, not another database of the server, not the SYSDBA password.
     const QString engine = db::PrivateServer(serverHome).engineFolder().folder;
@@ -464,6 +497,11 @@ TEST(OfficeNetworkTest, TwoDesksWorkOnOneSharedDatabaseThroughCutLinksAndRestart
     EXPECT_TRUE(reached.contains("not allowed by server configuration")) << reached.toStdString();
     EXPECT_TRUE(reached.contains("CREATE TABLE STOLEN failed\n-There is no privilege"))
         << reached.toStdString();
+    // The code's password stays in the account file of each desk, whatever the programs wrote
+    // there (settings, logs of the cut link, Gatrova's folder).
+    for (const QString& home : clientHome)
+        EXPECT_EQ(filesHolding(home, code->password.toLatin1()),
+                  QStringList{db::NetworkAccountFile(home)});
 
     // Sharing again makes a new code: the old one is refused as such; closing the share makes
     // the new one worthless too.
