@@ -2,8 +2,9 @@
 // installation's engine, the main window with its first-start and login windows), with a user
 // at the keyboard: once the login window shows, ADMIN logs in with the password of
 // DORVANE_PASSWORD; once the session has begun, the status panels are printed and the window is
-// closed the way a user closes it. Message boxes are printed and answered (Ok, No). Exit code 0
-// after a login, 1 when none came within two minutes.
+// closed the way a user closes it. With --wc, the session first starts Gatrova with the "WC"
+// button and waits seven seconds for what the main program says about it. Message boxes are
+// printed and answered (Ok, No). Exit code 0 after a login, 1 when none came within two minutes.
 
 #include "core/AppPaths.h"
 #include "core/Settings.h"
@@ -13,6 +14,7 @@
 #include "ui/TAnaf.h"
 #include "ui/TPassf.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -60,13 +62,17 @@ int main(int argc, char* argv[]) {
     TDmod dm;
     TAnaf main(dm, settings);
 
+    const bool startGatrova = app.arguments().contains("--wc");
     int code = 1;
     bool typed = false;
-    QElapsedTimer started;
+    QElapsedTimer started, sinceWc;
     started.start();
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
-        if (main.session().loggedIn()) {
+        if (main.session().loggedIn() && startGatrova && !sinceWc.isValid()) {
+            sinceWc.start();
+            main.findChild<QAction*>("wc")->trigger();
+        } else if (main.session().loggedIn() && (!startGatrova || sinceWc.elapsed() > 7000)) {
             user.stop();
             for (int panel = 1; panel < TAnaf::kStatusPanelCount; ++panel)
                 print(main.statusPanelText(panel));

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -198,6 +199,35 @@ QByteArray clockRecords(int firstCard, int cards) {
     return text;
 }
 
+// The processes running the executable file (a test's own copy of a program).
+QList<pid_t> processesOf(const QString& executable) {
+    QList<pid_t> pids;
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (number && QFileInfo("/proc/" + entry + "/exe").symLinkTarget() == executable)
+            pids << pid;
+    }
+    return pids;
+}
+
+// Ends the copy's processes (a started window stays open) as a desk's shutdown does, and on
+// every path out of the test.
+struct EndsPrograms {
+    QString executable;
+    ~EndsPrograms() { end(); }
+    void end() const {
+        for (const pid_t pid : processesOf(executable))
+            ::kill(pid, SIGTERM);
+        QElapsedTimer timer;
+        timer.start();
+        while (!processesOf(executable).isEmpty() && timer.elapsed() < 10000)
+            QThread::msleep(100);
+        for (const pid_t pid : processesOf(executable))
+            ::kill(pid, SIGKILL);
+    }
+};
+
 // A gate terminal's file for Gatrova: each card out at 10:00 and back at 10:25 on ten days of
 // April ("CCCCC dd.mm.yyyy hh:mm:ss").
 QByteArray breakRecords(int firstCard, int cards) {
@@ -375,9 +405,14 @@ TEST(OfficeNetworkTest, TwoDesksWorkOnOneSharedDatabaseThroughCutLinksAndRestart
                             "--compute", "--from", "01.04.2026", "--to", "10.04.2026"});
     QProcessEnvironment windowEnv = deskEnvironment(clientHome[0]);
     windowEnv.insert("QT_QPA_PLATFORM", "offscreen");
+    // Gatrova placed where that desk's main program starts it with "WC".
+    const QString wcGatrova = clientHome[0] + "/Gatrova100/Gatrova";
+    QDir().mkpath(clientHome[0] + "/Gatrova100");
+    ASSERT_TRUE(QFile::copy(kGatrova, wcGatrova));
+    const EndsPrograms endsGatrova{wcGatrova};
     QProcess mainWindow;
     mainWindow.setProcessEnvironment(windowEnv);
-    mainWindow.start("ip", {"netns", "exec", kClientNs[0], kDeskMainWindow});
+    mainWindow.start("ip", {"netns", "exec", kClientNs[0], kDeskMainWindow, "--wc"});
     for (QProcess* p : {&gatrovaRun, &mainWindow}) {
         ASSERT_TRUE(p->waitForFinished(180000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
@@ -397,6 +432,17 @@ TEST(OfficeNetworkTest, TwoDesksWorkOnOneSharedDatabaseThroughCutLinksAndRestart
         << window.toStdString();
     EXPECT_TRUE(QRegularExpression("Firma : \\S").match(window).hasMatch()) << window.toStdString();
     EXPECT_FALSE(window.contains("Kutu:")) << window.toStdString();
+    // The Gatrova that "WC" started on that desk works on the shared database.
+    QElapsedTimer untilGatrova;
+    untilGatrova.start();
+    const QString gatrovaAttached = "select count(*) from mon$attachments where mon$user = "
+                                    "'DORVANE' and mon$remote_process containing 'Gatrova100'";
+    while (server.number(gatrovaAttached) < 1 && untilGatrova.elapsed() < 30000)
+        QThread::msleep(500);
+    EXPECT_EQ(server.number(gatrovaAttached), 1);
+    EXPECT_EQ(processesOf(wcGatrova).size(), 1);
+    endsGatrova.end();
+    EXPECT_TRUE(processesOf(wcGatrova).isEmpty());
 
     // The link of a desk cut in the middle of a run: a message within the bound, nothing
     // written; the server rolls the run back, and once the link is back the next run completes.
