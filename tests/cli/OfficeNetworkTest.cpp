@@ -6,6 +6,7 @@
 #include "gatrova/engine/Home.h"
 #include "support/CliRun.h"
 #include "support/PrivateServerScope.h"
+#include "support/RequiredTool.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -298,7 +300,9 @@ const QString kMarch = QStringLiteral("tarih between '01.03.2026' and '31.03.202
 
 TEST(OfficeNetworkTest, TwoDesksWorkOnOneSharedDatabaseThroughCutLinksAndRestarts) {
     OfficeNetwork network;
-    ASSERT_TRUE(network.made) << "network namespaces could not be made";
+    // Made by ip (iproute2) with the rights of root; the cut link is shaped with tc.
+    REQUIRE_TOOL(network.made, "ağ ad alanları (ip netns)");
+    REQUIRE_TOOL(!QStandardPaths::findExecutable("tc").isEmpty(), "tc (iproute2)");
     QTemporaryDir serverDir, clientDirs[2];
     const QString serverHome = serverDir.path();
     const QString clientHome[] = {clientDirs[0].path(), clientDirs[1].path()};
@@ -574,5 +578,5 @@ int main(int argc, char** argv) {
             return 77;
     }
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunAllTests();
 }
