@@ -155,6 +155,26 @@ private:
     pid_t watchdog = 0;
 };
 
+// A slow link for the desk (netem is not at hand, tbf is), so that a run is still writing when
+// something happens to the link or the server; or the link at full speed again.
+bool slowLink(int client, bool slow) {
+    const QStringList args =
+        slow ? QStringList{"qdisc",  "add",   "dev", kClientLink[client], "root", "tbf", "rate",
+                           "32kbit", "burst", "4kb", "latency",           "30s"}
+             : QStringList{"qdisc", "del", "dev", kClientLink[client], "root"};
+    return runIn(kClientNs[client], "tc", args, QProcessEnvironment::systemEnvironment(), {}, 20000)
+               .code == 0;
+}
+
+// Lets a stopped process go on again on every path out of the test.
+struct Frozen {
+    pid_t pid;
+    explicit Frozen(pid_t p) : pid(p) { ::kill(pid, SIGSTOP); }
+    ~Frozen() { ::kill(pid, SIGCONT); }
+    Frozen(const Frozen&) = delete;
+    Frozen& operator=(const Frozen&) = delete;
+};
+
 QProcessEnvironment deskEnvironment(const QString& home) {
     return CliEnvironment(home, QString::fromLatin1(kAdminPassword));
 }
@@ -456,13 +476,7 @@ TEST(OfficeNetworkTest, TwoDesksWorkOnOneSharedDatabaseThroughCutLinksAndRestart
     ASSERT_EQ(server.number("select count(*) from puantaj where " + kMarch), 0);
     const QStringList monthRun =
         QStringList{"daily", "--from", "01.03.2026", "--to", "31.03.2026"} + login;
-    // A slow link, so that the run is still writing when the link goes down.
-    ASSERT_EQ(runIn(kClientNs[0], "tc",
-                    {"qdisc", "add", "dev", kClientLink[0], "root", "tbf", "rate", "32kbit",
-                     "burst", "4kb", "latency", "30s"},
-                    QProcessEnvironment::systemEnvironment(), {}, 20000)
-                  .code,
-              0);
+    ASSERT_TRUE(slowLink(0, true));
     QProcess cut;
     cut.setProcessEnvironment(deskEnvironment(clientHome[0]));
     cut.start("ip", QStringList{"netns", "exec", kClientNs[0], kCli} + monthRun);
@@ -489,8 +503,7 @@ TEST(OfficeNetworkTest, TwoDesksWorkOnOneSharedDatabaseThroughCutLinksAndRestart
     EXPECT_TRUE(message.contains("Sunucu ile bağlantı koptu")) << message.toStdString();
     EXPECT_EQ(server.number("select count(*) from puantaj where " + kMarch), 0);
     ASSERT_TRUE(OfficeNetwork::setLink(0, true));
-    runIn(kClientNs[0], "tc", {"qdisc", "del", "dev", kClientLink[0], "root"},
-          QProcessEnvironment::systemEnvironment(), {}, 20000);
+    slowLink(0, false);
     QElapsedTimer untilRolledBack;
     untilRolledBack.start();
     while (server.number("select count(*) from mon$attachments where mon$user = 'DORVANE'") > 0 &&
@@ -498,6 +511,48 @@ TEST(OfficeNetworkTest, TwoDesksWorkOnOneSharedDatabaseThroughCutLinksAndRestart
         QThread::sleep(1);
     const Outcome again = cli(kClientNs[0], clientHome[0], monthRun);
     EXPECT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_EQ(server.number("select count(*) from puantaj where " + kMarch), march);
+
+    // The server frozen in the middle of the other desk's run: a message within the bound,
+    // nothing written; once it goes on again, it rolls the run back and the next run completes.
+    server.sql("delete from puantaj where " + kMarch + "; commit;");
+    ASSERT_TRUE(slowLink(1, true));
+    QProcess frozenRun;
+    frozenRun.setProcessEnvironment(deskEnvironment(clientHome[1]));
+    frozenRun.start("ip", QStringList{"netns", "exec", kClientNs[1], kCli} + monthRun);
+    ASSERT_TRUE(frozenRun.waitForStarted());
+    untilAttached.restart();
+    while (server.number("select count(*) from mon$attachments where mon$user = 'DORVANE'") < 2 &&
+           untilAttached.elapsed() < 60000)
+        QThread::msleep(300);
+    QThread::sleep(2);
+    QFile pidFile(db::PrivateServer(serverHome).engineFolder().pidFile());
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t serverPid = pid_t(pidFile.readAll().trimmed().toLongLong());
+    ASSERT_GT(serverPid, 0);
+    {
+        const Frozen frozen(serverPid);
+        QElapsedTimer sinceFrozen;
+        sinceFrozen.start();
+        const bool frozenEnded = frozenRun.waitForFinished(60000);
+        const qint64 frozenWait = sinceFrozen.elapsed();
+        if (!frozenEnded)
+            frozenRun.kill();
+        frozenRun.waitForFinished(10000);
+        EXPECT_TRUE(frozenEnded);
+        EXPECT_NE(frozenRun.exitCode(), 0);
+        EXPECT_LT(frozenWait, 35000);
+        const QString said = QString::fromUtf8(frozenRun.readAllStandardError());
+        EXPECT_TRUE(said.contains("Sunucu ile bağlantı koptu")) << said.toStdString();
+    }
+    slowLink(1, false);
+    EXPECT_EQ(server.number("select count(*) from puantaj where " + kMarch), 0);
+    untilRolledBack.restart();
+    while (server.number("select count(*) from mon$attachments where mon$user = 'DORVANE'") > 0 &&
+           untilRolledBack.elapsed() < 90000)
+        QThread::sleep(1);
+    const Outcome afterThaw = cli(kClientNs[1], clientHome[1], monthRun);
+    EXPECT_EQ(afterThaw.code, 0) << afterThaw.err.toStdString();
     EXPECT_EQ(server.number("select count(*) from puantaj where " + kMarch), march);
 
     // The server restarted: the desks go on at their next action.
