@@ -6,6 +6,7 @@
 #include "gatrova/engine/Home.h"
 #include "support/CliRun.h"
 #include "support/PrivateServerScope.h"
+#include "support/ProgramCopies.h"
 #include "support/RequiredTool.h"
 
 #include <QCoreApplication>
@@ -221,35 +222,6 @@ QByteArray clockRecords(int firstCard, int cards) {
     return text;
 }
 
-// The processes running the executable file (a test's own copy of a program).
-QList<pid_t> processesOf(const QString& executable) {
-    QList<pid_t> pids;
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const pid_t pid = pid_t(entry.toInt(&number));
-        if (number && QFileInfo("/proc/" + entry + "/exe").symLinkTarget() == executable)
-            pids << pid;
-    }
-    return pids;
-}
-
-// Ends the copy's processes (a started window stays open) as a desk's shutdown does, and on
-// every path out of the test.
-struct EndsPrograms {
-    QString executable;
-    ~EndsPrograms() { end(); }
-    void end() const {
-        for (const pid_t pid : processesOf(executable))
-            ::kill(pid, SIGTERM);
-        QElapsedTimer timer;
-        timer.start();
-        while (!processesOf(executable).isEmpty() && timer.elapsed() < 10000)
-            QThread::msleep(100);
-        for (const pid_t pid : processesOf(executable))
-            ::kill(pid, SIGKILL);
-    }
-};
-
 // A gate terminal's file for Gatrova: each card out at 10:00 and back at 10:25 on ten days of
 // April ("CCCCC dd.mm.yyyy hh:mm:ss").
 QByteArray breakRecords(int firstCard, int cards) {
@@ -464,9 +436,9 @@ TEST(OfficeNetworkTest, TwoDesksWorkOnOneSharedDatabaseThroughCutLinksAndRestart
     while (server.number(gatrovaAttached) < 1 && untilGatrova.elapsed() < 30000)
         QThread::msleep(500);
     EXPECT_EQ(server.number(gatrovaAttached), 1);
-    EXPECT_EQ(processesOf(wcGatrova).size(), 1);
+    EXPECT_EQ(ProcessesOf(wcGatrova).size(), 1);
     endsGatrova.end();
-    EXPECT_TRUE(processesOf(wcGatrova).isEmpty());
+    EXPECT_TRUE(ProcessesOf(wcGatrova).isEmpty());
 
     // The link of a desk cut in the middle of a run: a message within the bound, nothing
     // written; the server rolls the run back, and once the link is back the next run completes.

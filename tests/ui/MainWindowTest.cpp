@@ -4,6 +4,7 @@
 #include "core/AppPaths.h"
 #include "core/Users.h"
 #include "support/PrivateServerScope.h"
+#include "support/ProgramCopies.h"
 #include "support/RunDays.h"
 #include "support/TestDatabase.h"
 #include "terminals/CollectionRecord.h"
@@ -29,9 +30,6 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/types.h>
 
 namespace {
 
@@ -360,18 +358,6 @@ TEST_F(MainWindowTest, AGatrovaThatEndsAtOnceIsExplained) {
     }
 }
 
-// The processes running the executable file (a test's own copy of a program).
-QList<pid_t> processesOf(const QString& executable) {
-    QList<pid_t> pids;
-    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const pid_t pid = pid_t(entry.toInt(&number));
-        if (number && QFileInfo("/proc/" + entry + "/exe").symLinkTarget() == executable)
-            pids << pid;
-    }
-    return pids;
-}
-
 // "WC" opens the real Gatrova, placed where the main program looks for it, on the main
 // program's database: it stays up and nothing is shown in the main program.
 TEST(MainWindowGatrovaTest, WcOpensGatrova) {
@@ -384,13 +370,7 @@ TEST(MainWindowGatrovaTest, WcOpensGatrova) {
     const QString gatrova = t.folder() + "/Gatrova100/Gatrova";
     QDir().mkpath(t.folder() + "/Gatrova100");
     ASSERT_TRUE(QFile::copy(GATROVA_EXE, gatrova));
-    struct Ender {
-        QString executable;
-        ~Ender() {
-            for (const pid_t pid : processesOf(executable))
-                ::kill(pid, SIGKILL);
-        }
-    } ender{gatrova};
+    const EndsPrograms ender{gatrova};
     {
         TAnaf window(t.dm(), settings);
         window.beginSession("ADMIN");
@@ -399,7 +379,7 @@ TEST(MainWindowGatrovaTest, WcOpensGatrova) {
     }
     EXPECT_TRUE(boxes.messages.isEmpty())
         << (boxes.messages.isEmpty() ? "" : boxes.messages[0].text.toStdString());
-    EXPECT_EQ(processesOf(gatrova).size(), 1);
+    EXPECT_EQ(ProcessesOf(gatrova).size(), 1);
     // What Gatrova says on its standard error is kept for the user alone.
     EXPECT_EQ(QFile(ProgramPath("Temp/Gatrova.err")).permissions() & 0x0077,
               QFileDevice::Permissions());
