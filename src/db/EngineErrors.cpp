@@ -55,6 +55,11 @@ bool has(const Vector& v, std::initializer_list<long> codes) {
     return false;
 }
 
+// The connection to the server is gone: a network failure, or the server ended the attachment.
+const std::initializer_list<long> kConnectionGone = {
+    isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+    isc_conn_lost,     isc_att_shutdown, isc_shutdown};
+
 Failure classify(const Vector& v, bool connecting) {
     if (v.noSpace)
         return Failure::DiskFull;
@@ -64,8 +69,7 @@ Failure classify(const Vector& v, bool connecting) {
         return Failure::NotAnswering;
     if (has(v, {isc_net_lookup_err, isc_net_connect_err, isc_unavailable}))
         return Failure::Unreachable;
-    if (has(v, {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
-                isc_conn_lost, isc_att_shutdown, isc_shutdown}))
+    if (has(v, kConnectionGone))
         return connecting ? Failure::Unreachable : Failure::Lost;
     if (has(v, {isc_update_conflict, isc_deadlock, isc_lock_conflict, isc_lock_timeout}))
         return Failure::Conflict;
@@ -115,6 +119,10 @@ DbError EngineError(const intptr_t* status, const QString& engineText, bool conn
     if (!words.isEmpty())
         LogEngineText(engineText);
     return error;
+}
+
+bool ConnectionGone(const DbError& error) {
+    return has(Vector{{error.code}, false}, kConnectionGone);
 }
 
 QString EngineLogFile() {

@@ -16,6 +16,10 @@ namespace db {
 // vector; connecting tells a failure while the connection is made from one on an open one.
 DbError EngineError(const intptr_t* status, const QString& engineText, bool connecting = false);
 
+// Whether the error says the connection to the server is gone (a cut link, a frozen server the
+// watch gave up on, a server restarted or stopped): it cannot be used again, only opened anew.
+bool ConnectionGone(const DbError& error);
+
 // Appends a line to the engine log of this installation (owner-only): the time, the program
 // and the engine's text. Never throws.
 void LogEngineText(const QString& engineText);

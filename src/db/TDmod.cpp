@@ -2,6 +2,7 @@
 
 #include "common/PrivateFiles.h"
 #include "db/ConnectionWatch.h"
+#include "db/EngineErrors.h"
 #include "db/FirebirdCall.h"
 #include "db/FirebirdEnvironment.h"
 #include "db/NetworkShare.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,6 +73,7 @@ public:
     IProvider* provider = nullptr;
     IAttachment* attachment = nullptr;
     std::unique_ptr<WatchedSocket> watch; // a connection through a server
+    std::optional<DatabaseAccount> given; // the account connectAs gave
 
     ~Connection() { close(); }
 
@@ -747,7 +750,9 @@ void TDmod::connect(const QString& database) {
 }
 
 void TDmod::connectAs(const QString& database, const QString& user, const QString& password) {
-    open(database, targetOf(database, DatabaseAccount{user, password}));
+    const DatabaseAccount given{user, password};
+    open(database, targetOf(database, given));
+    conn->given = given;
 }
 
 void TDmod::open(const QString& database, const Target& target) {
@@ -797,13 +802,29 @@ Transaction TDmod::begin() {
     if (!isConnected())
         throw DbError(QStringLiteral("Veri tabanı bağlantısı yok"));
     static const QByteArray tpb = buildTpb();
-    auto impl = std::make_unique<Transaction::Impl>();
-    impl->att = conn->attachment;
-    guarded([&](ThrowStatusWrapper* st) {
-        impl->tra = conn->attachment->startTransaction(
-            st, unsigned(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
-    });
-    return Transaction(std::move(impl));
+    const auto start = [&] {
+        auto impl = std::make_unique<Transaction::Impl>();
+        impl->att = conn->attachment;
+        guarded([&](ThrowStatusWrapper* st) {
+            impl->tra = conn->attachment->startTransaction(
+                st, unsigned(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
+        });
+        return Transaction(std::move(impl));
+    };
+    try {
+        return start();
+    } catch (const DbError& e) {
+        if (!conn->watch || !ConnectionGone(e))
+            throw;
+    }
+    // The server's side of this connection is gone (the link was cut, the server frozen or
+    // restarted) and nothing of it is left to lose: the next action opens it anew, so that the
+    // program goes on once the server can be reached again.
+    const QString database = conn->database;
+    const std::optional<DatabaseAccount> given = conn->given;
+    open(database, targetOf(database, given));
+    conn->given = given;
+    return start();
 }
 
 int TDmod::exec(const QString& sql, const Params& params) {

@@ -336,6 +336,13 @@ TEST(PrivateServerTest, AFrozenServerEndsTheWaitingCallWithAMessageAndTheRunIsRo
     TDmod next;
     next.connect(t.path());
     EXPECT_EQ(next.scalar("select count(*) from bolum where kod in (7, 8)").toInt(), 0);
+    // The program whose connection was lost goes on at its next action, as it does after the
+    // server has been stopped under it (the next action starts the server again).
+    EXPECT_EQ(t.dm().scalar("select count(*) from bolum where kod in (7, 8)").toInt(), 0);
+    next.disconnect();
+    ASSERT_TRUE(PrivateServer(t.folder()).stop());
+    t.dm().exec("insert into bolum (kod, ad) values (9, 'Yeniden Bağlanan')");
+    EXPECT_EQ(t.dm().scalar("select count(*) from bolum where kod = 9").toInt(), 1);
 }
 
 // The link goes silent in the middle of an attach, after the server's first answers (the
