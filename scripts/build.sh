@@ -7,8 +7,10 @@ generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 launcher=()
 if command -v ccache >/dev/null; then
-  # Paths relative to the checkout, so that another clone of it reuses the same cache.
+  # Paths relative to the checkout, so that another clone of it reuses the same cache; the
+  # sloppiness lets the cache serve objects compiled with the tests' precompiled header.
   export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
