@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds everything in build/ (or $BUILD_DIR).
+# Configures and builds everything in build/ (or $BUILD_DIR); scripts/build.sh TARGET... builds
+# just those targets and what they need.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -19,4 +20,4 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     ${DORVANE_CMAKE_ARGS:-}
 fi
-cmake --build "$build" -j"$(nproc)"
+cmake --build "$build" -j"$(nproc)" ${1:+--target "$@"}

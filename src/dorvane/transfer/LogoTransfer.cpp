@@ -71,28 +71,6 @@ bool readBool(const IniFile& ini, const QString& key, bool fallback) {
     return fallback;
 }
 
-QString personLine(const IniFile& ini, const db::Rows& rows, int r) {
-    const QString account = rows.value(r, "BHNO").toString();
-    const QString days = reports::DefaultText(rows.value(r, "NCGUN"));
-    return FixedColumnLine(
-        layoutFields(ini, kPersonLayout, "@1",
-                     {account.mid(6, 3), account.mid(3, 3), rows.value(r, "SICILNO").toString(),
-                      rows.value(r, "AD").toString(), rows.value(r, "SOYAD").toString(),
-                      account.mid(0, 3), days, days, days}));
-}
-
-QString itemLine(const IniFile& ini, const db::Rows& rows, int r, const TransferItem& item,
-                 const TransferScreen& screen) {
-    QString days = "0";
-    QString time = "0";
-    if (item.days)
-        days = reports::DefaultText(rows.value(r, item.dayColumn));
-    const QString timeText = rows.value(r, item.timeColumn).toString().trimmed();
-    if (item.time && !timeText.isEmpty())
-        time = screen.classicTime ? timeText : DecimalHours(timeText, screen.timeFormat);
-    return FixedColumnLine(layoutFields(ini, kItemLayout, "@2", {"1", days, time, item.code}));
-}
-
 void write(QSaveFile& file, const QString& line) {
     if (file.write(ToWin1254(line + "\r\n")) < 0)
         throw std::runtime_error(QStringLiteral("%1 dosyasına yazılamadı: %2")
@@ -154,6 +132,28 @@ bool SaveTransferSettings(const QString& path, const TransferScreen& screen,
         ini.setValue(kSection, "BSaat" + QString::number(n), item.time ? "X" : "");
     }
     return ini.save(error);
+}
+
+QString PersonLine(const IniFile& ini, const db::Rows& rows, int r) {
+    const QString account = rows.value(r, "BHNO").toString();
+    const QString days = reports::DefaultText(rows.value(r, "NCGUN"));
+    return FixedColumnLine(
+        layoutFields(ini, kPersonLayout, "@1",
+                     {account.mid(6, 3), account.mid(3, 3), rows.value(r, "SICILNO").toString(),
+                      rows.value(r, "AD").toString(), rows.value(r, "SOYAD").toString(),
+                      account.mid(0, 3), days, days, days}));
+}
+
+QString ItemLine(const IniFile& ini, const db::Rows& rows, int r, const TransferItem& item,
+                 const TransferScreen& screen) {
+    QString days = "0";
+    QString time = "0";
+    if (item.days)
+        days = reports::DefaultText(rows.value(r, item.dayColumn));
+    const QString timeText = rows.value(r, item.timeColumn).toString().trimmed();
+    if (item.time && !timeText.isEmpty())
+        time = screen.classicTime ? timeText : DecimalHours(timeText, screen.timeFormat);
+    return FixedColumnLine(layoutFields(ini, kItemLayout, "@2", {"1", days, time, item.code}));
 }
 
 QString FixedColumnLine(const QList<LineField>& fields) {
@@ -232,10 +232,10 @@ int WriteTransferFile(TDmod& dm, const TransferFilter& filter, const TransferScr
     if (progress)
         progress(0, rows.size());
     for (int r = 0; r < rows.size(); ++r) {
-        write(file, personLine(layout, rows, r));
+        write(file, PersonLine(layout, rows, r));
         for (const TransferItem& item : items)
             if (item.days || item.time)
-                write(file, itemLine(layout, rows, r, item, screen));
+                write(file, ItemLine(layout, rows, r, item, screen));
         if (progress)
             progress(r + 1, rows.size());
     }

@@ -58,6 +58,11 @@ struct LineField {
 // past the line's end is cut there.
 QString FixedColumnLine(const QList<LineField>& fields);
 
+// The lines of a wage row (a row of TransferQuery) with the columns where the layout of the
+// settings file places them: the person's line, and the line of one ticked item.
+QString PersonLine(const IniFile& layout, const db::Rows& rows, int row);
+QString ItemLine(const IniFile& layout, const db::Rows& rows, int row, const TransferItem& item,
+                 const TransferScreen& screen);
 // Decimal hours of a duration text ("07:30", "173:20") in the number format, always with ","
 // before the decimals: "07:30" with "0.##" is "7,5". An empty or unreadable text gives "0".
 QString DecimalHours(const QString& durationText, const QString& format);

@@ -34,15 +34,6 @@ QString monthText(const QDate& day) {
     return day.toString("MMyyyy");
 }
 
-// One line of the file, read at the layout's positions.
-struct Record {
-    QString card;
-    QDate day;
-    QString time;
-    int minutes = 0;
-    int seconds = 0;
-};
-
 std::optional<QDate> dateOf(const TerminalLayout& l, const QString& line) {
     QString year = l.cut(line, Year);
     if (year.size() == 2)
@@ -83,30 +74,6 @@ QString timeValue(const TerminalLayout& l, const QString& line) {
     return text;
 }
 
-// Reads the line; no value when it is rejected for its date, time or seconds, which `fault`
-// then names.
-std::optional<Record> readRecord(const TerminalLayout& l, const QString& line, QDate* logDay,
-                                 terminals::RejectedLine* fault) {
-    const std::optional<QDate> day = dateOf(l, line);
-    if (!day) {
-        *fault = {line, terminals::reason::InvalidDate, dateValue(l, line)};
-        return std::nullopt;
-    }
-    *logDay = *day;
-    Record r;
-    r.card = l.cut(line, Card).left(10);
-    r.day = *day;
-    r.time = (l.cut(line, Hour) + ":" + l.cut(line, Minute)).left(5);
-    const std::optional<int> second = secondOf(l, line);
-    if (!validTime(r.time) || !second) {
-        *fault = {line, terminals::reason::InvalidTime, timeValue(l, line)};
-        return std::nullopt;
-    }
-    r.minutes = ClockToMinutes(r.time);
-    r.seconds = *second + r.minutes * 60;
-    return r;
-}
-
 QString checkpointType(const TerminalLayout& l) {
     return "GTR" + QString::number(l.id);
 }
@@ -141,7 +108,7 @@ bool withinTolerance(const QVariant& stored, int seconds, int tolerance) {
 }
 
 // The same person already has an entry or exit on that date within the tolerance.
-bool isRepeat(const db::Rows& rows, const Record& r, int tolerance) {
+bool isRepeat(const db::Rows& rows, const LineRecord& r, int tolerance) {
     for (int i = 0; i < rows.size(); ++i) {
         const bool sameDay =
             rows.value(i, "GIRTAR").toDate() == r.day || rows.value(i, "CIKTAR").toDate() == r.day;
@@ -153,7 +120,7 @@ bool isRepeat(const db::Rows& rows, const Record& r, int tolerance) {
 }
 
 // Closes the oldest open period that can take the record as its exit, or opens a new one.
-void pairRecord(BatchStatements& st, const db::Rows& rows, const Record& r, int dayTurn) {
+void pairRecord(BatchStatements& st, const db::Rows& rows, const LineRecord& r, int dayTurn) {
     for (int i = 0; i < rows.size(); ++i) {
         const QDate entryDay = rows.value(i, "GIRTAR").toDate();
         const bool open =
@@ -232,6 +199,28 @@ void cutTakenBytes(const QString& path, const QByteArray& taken) {
 }
 
 } // namespace
+
+std::optional<LineRecord> ReadLineRecord(const TerminalLayout& l, const QString& line,
+                                         QDate* logDay, terminals::RejectedLine* fault) {
+    const std::optional<QDate> day = dateOf(l, line);
+    if (!day) {
+        *fault = {line, terminals::reason::InvalidDate, dateValue(l, line)};
+        return std::nullopt;
+    }
+    *logDay = *day;
+    LineRecord r;
+    r.card = l.cut(line, Card).left(10);
+    r.day = *day;
+    r.time = (l.cut(line, Hour) + ":" + l.cut(line, Minute)).left(5);
+    const std::optional<int> second = secondOf(l, line);
+    if (!validTime(r.time) || !second) {
+        *fault = {line, terminals::reason::InvalidTime, timeValue(l, line)};
+        return std::nullopt;
+    }
+    r.minutes = ClockToMinutes(r.time);
+    r.seconds = *second + r.minutes * 60;
+    return r;
+}
 
 QString BusyMessage(const QString& path) {
     return QStringLiteral("Aktarım sürüyor: \"%1\" başka bir aktarımda.").arg(path);
@@ -343,7 +332,7 @@ ImportResult TerminalImport::run(const TerminalLayout& layout, const ImportObser
             QDate logDay = today;
             const QString text = FromWin1254(raw);
             terminals::RejectedLine fault;
-            const std::optional<Record> r = readRecord(layout, text, &logDay, &fault);
+            const std::optional<LineRecord> r = ReadLineRecord(layout, text, &logDay, &fault);
             if (r && !persons.contains(r->card))
                 fault = {text, terminals::reason::UndefinedCard, r->card};
             bool accepted = r && persons.contains(r->card);

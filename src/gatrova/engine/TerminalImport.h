@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The import of a terminal's transfer file into entry/exit periods (extgc).
@@ -54,6 +55,20 @@ struct ImportObserver {
     // Once per line: lines handled, lines in all, the counters so far.
     std::function<void(qint64 done, qint64 total, const ImportCounters& counters)> progress;
 };
+
+// One line of the file, read at the layout's positions.
+struct LineRecord {
+    QString card;
+    QDate day;
+    QString time;
+    int minutes = 0;
+    int seconds = 0; // of the day
+};
+
+// Reads a line; no value when it is rejected for its date, time or seconds, which `fault` then
+// names. logDay gets the line's date when it has one.
+std::optional<LineRecord> ReadLineRecord(const TerminalLayout& layout, const QString& line,
+                                         QDate* logDay, terminals::RejectedLine* fault);
 
 // The sort key of a line: its year, month, day, hour and minute texts one after another as a
 // number; 0 when any of them holds another character than a digit.
