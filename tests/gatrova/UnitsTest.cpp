@@ -115,3 +115,31 @@ TEST(SortKeyTest, LinesSortByMinuteKeepingFileOrder) {
     EXPECT_EQ(sorted[2].left(5), "00003");
     EXPECT_EQ(sorted[3].left(5), "00001");
 }
+
+TEST(LineRecordTest, SecondsOfTheMinuteOnly) {
+    // A layout with a wide seconds field: whatever digits it holds, a line is read or rejected
+    // for its time, never turned into an out-of-range second of the day.
+    TerminalLayout l;
+    const std::pair<int, int> spans[kLayoutFieldCount] = {
+        {1, 5}, {13, 4}, {10, 2}, {7, 2}, {18, 2}, {21, 2}, {24, 10}, {0, 0}, {0, 0}};
+    for (int i = 0; i < kLayoutFieldCount; ++i)
+        l.fields[size_t(i)] = {QString::number(spans[i].first), QString::number(spans[i].second)};
+    const std::pair<const char*, int> cases[] = {
+        {"00001 01.03.2024 08:30:00", 30600},
+        {"00001 01.03.2024 08:30:59", 30659},
+        {"00001 01.03.2024 08:30:0000000059", 30659},
+        {"00001 01.03.2024 08:30:60", -1},
+        {"00001 01.03.2024 08:30:2147483647", -1},
+        {"00001 01.03.2024 08:30:9999999999", -1},
+        {"00001 01.03.2024 08:30:", -1},
+    };
+    for (const auto& [line, seconds] : cases) {
+        QDate day;
+        terminals::RejectedLine fault;
+        const std::optional<LineRecord> r = ReadLineRecord(l, line, &day, &fault);
+        EXPECT_EQ(r ? r->seconds : -1, seconds) << line;
+        if (!r) {
+            EXPECT_EQ(fault.reason, terminals::reason::InvalidTime) << line;
+        }
+    }
+}

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using namespace transfer;
 
 namespace {
@@ -81,6 +83,13 @@ TEST(LogoTransfer, FixedColumnLinePlacesCutsAndPads) {
     EXPECT_EQ(FixedColumnLine({{"@2", 0, 2}, {"", 3, 2}}), "@2   ");
     // A field past the last field's end is cut at the line's end.
     EXPECT_EQ(FixedColumnLine({{"@1", 0, 2}, {"LONGER", 3, 6}, {"z", 4, 1}}), "@1 Lz");
+    // Positions and widths of a settings file edited by hand: the line stops at its longest
+    // length, and no position runs past the range of the numbers.
+    const QString blanks(kLongestTransferLine, ' ');
+    EXPECT_EQ(FixedColumnLine({{"@1", 0, 2}, {"x", INT_MAX, 6}}), "@1" + blanks.mid(2));
+    EXPECT_EQ(FixedColumnLine({{"@1", 0, 2}, {"x", 3, 1500000000}}), "@1 x" + blanks.mid(4));
+    EXPECT_EQ(FixedColumnLine({{"@1", 0, 2}, {"abc", INT_MIN, INT_MAX}}), "");
+    EXPECT_EQ(FixedColumnLine({{"@1", 0, 2}, {"abc", -1, 3}}), "bc");
 }
 
 TEST(LogoTransfer, DecimalHours) {

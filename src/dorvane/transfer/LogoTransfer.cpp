@@ -9,6 +9,7 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace transfer {
@@ -159,12 +160,14 @@ QString ItemLine(const IniFile& ini, const db::Rows& rows, int r, const Transfer
 QString FixedColumnLine(const QList<LineField>& fields) {
     if (fields.isEmpty())
         return {};
-    const int length = qMax(0, fields.last().start + fields.last().width);
+    const LineField& last = fields.last();
+    const qint64 length =
+        std::clamp<qint64>(qint64(last.start) + last.width, 0, kLongestTransferLine);
     QString line(length, ' ');
     for (const LineField& f : fields)
-        for (int i = 0; i < f.width && i < f.text.size(); ++i)
-            if (f.start + i >= 0 && f.start + i < length)
-                line[f.start + i] = f.text.at(i);
+        for (qint64 i = 0; i < f.width && i < f.text.size(); ++i)
+            if (const qint64 at = f.start + i; at >= 0 && at < length)
+                line[at] = f.text.at(i);
     return line;
 }
 

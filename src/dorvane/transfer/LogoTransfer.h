@@ -55,7 +55,9 @@ struct LineField {
     int width = 0;
 };
 // A line as long as the end of its last field, blanks where no text stands. A field reaching
-// past the line's end is cut there.
+// past the line's end is cut there. The positions come from the settings file: a line ends at
+// kLongestTransferLine characters whatever they say.
+constexpr int kLongestTransferLine = 1024;
 QString FixedColumnLine(const QList<LineField>& fields);
 
 // The lines of a wage row (a row of TransferQuery) with the columns where the layout of the

@@ -54,13 +54,16 @@ bool validTime(const QString& t) {
            t[0] <= '2' && t[3] <= '5';
 }
 
+// The second of the minute: 0 to 59.
 std::optional<int> secondOf(const TerminalLayout& l, const QString& line) {
     if (l.fields[Second].countValue() == 0)
         return 0;
     const QString s = l.cut(line, Second).trimmed();
-    if (!allDigits(s))
+    bool ok = false;
+    const int second = s.toInt(&ok);
+    if (!allDigits(s) || !ok || second > 59)
         return std::nullopt;
-    return s.toInt();
+    return second;
 }
 
 QString dateValue(const TerminalLayout& l, const QString& line) {
