@@ -11,4 +11,7 @@ if(DORVANE_SANITIZE)
                               -fno-omit-frame-pointer)
   add_compile_options(${DORVANE_SANITIZER_FLAGS} -fsanitize=fuzzer-no-link)
   add_link_options(${DORVANE_SANITIZER_FLAGS})
+  # CTest runs every test program through this script, which fails the test on a report of
+  # the test or of any program it starts.
+  set(DORVANE_TEST_LAUNCHER ${PROJECT_SOURCE_DIR}/tests/sanitize/run-test.sh)
 endif()

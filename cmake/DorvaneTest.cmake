@@ -20,7 +20,7 @@ function(dorvane_add_test)
   set_target_properties(${T_NAME} PROPERTIES AUTOMOC ON
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} testsupport GTest::gtest)
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  add_test(NAME ${T_NAME} COMMAND ${DORVANE_TEST_LAUNCHER} $<TARGET_FILE:${T_NAME}>)
   # A program folder outside DORVANE_HOME is the per-user one: keep it inside the build.
   set(env "DORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "XDG_DATA_HOME=${CMAKE_BINARY_DIR}/tests/xdg")
   if(T_LABEL STREQUAL "gui")

@@ -15,8 +15,9 @@ PKGS=(
 # The zk-collector tests read the terminal emulator with npm clients (scripts/install-zk-test-peers.sh);
 # some builds of nodejs bring npm along.
 command -v npm >/dev/null || PKGS+=(npm)
-# --sanitize: clang with its sanitizer and libFuzzer run-times (scripts/test.sh --sanitize, fuzz.sh).
-[ "${1:-}" = "--sanitize" ] && PKGS+=(clang libclang-rt-dev)
+# --sanitize: clang with its sanitizer and libFuzzer run-times (scripts/test.sh --sanitize, fuzz.sh),
+# and llvm's llvm-symbolizer, which puts function names and lines into the sanitizers' reports.
+[ "${1:-}" = "--sanitize" ] && PKGS+=(clang libclang-rt-dev llvm)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
