@@ -198,8 +198,10 @@ QWidget* Tgiriscikisf::buildParametersPage() {
 }
 
 void Tgiriscikisf::linkBeforeAfter(QCheckBox* before, QCheckBox* after) {
+    // The bindings are captured by copy-initialisation: clang before 16 cannot capture a
+    // structured binding by name.
     for (auto [box, other] : {std::pair{before, after}, std::pair{after, before}})
-        connect(box, &QCheckBox::clicked, this, [this, box, other] {
+        connect(box, &QCheckBox::clicked, this, [this, box = box, other = other] {
             other->setChecked(!box->isChecked());
             ui::Guarded(this, [this] { relist(); });
         });
