@@ -20,7 +20,8 @@ QByteArray xorWithRunningKey(const TextCipher& c, const QByteArray& in, bool enc
         const auto x = static_cast<quint8>(b ^ (key >> 8));
         out[i] = char(x);
         const quint8 enciphered = enciphering ? x : b;
-        key = quint16((enciphered + key) * c.multiplier + c.addend);
+        // Unsigned arithmetic: the product of the int promotions would overflow int.
+        key = quint16((quint32(enciphered) + key) * c.multiplier + c.addend);
     }
     return out;
 }

@@ -28,6 +28,16 @@ TEST(TextCipherTest, DependsOnTheInstallationKey) {
     EXPECT_NE(EncipherText(a, "PAROLA"), EncipherText(b, "PAROLA"));
 }
 
+// The running key is advanced modulo 2^16, also when the numbers are at their largest.
+TEST(TextCipherTest, RunningKeyWrapsAtSixteenBits) {
+    TextCipher c;
+    c.key = c.multiplier = c.addend = 0xFFFF;
+    c.alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-";
+    ASSERT_TRUE(c.isValid());
+    EXPECT_EQ(EncipherText(c, "ADMIN"), "vrtNtrE");
+    EXPECT_EQ(DecipherText(c, "vrtNtrE"), "ADMIN");
+}
+
 TEST(Win1254Test, TurkishLettersMapToTheirCodePageBytes) {
     EXPECT_EQ(ToWin1254("ĞğİıŞş"), QByteArray("\xD0\xF0\xDD\xFD\xDE\xFE"));
     EXPECT_EQ(FromWin1254("\xD0\xF0\xDD\xFD\xDE\xFE\xC7\xE7\x80"), QString("ĞğİıŞşÇç€"));
