@@ -68,7 +68,7 @@ TEST(PersonFilterTest, PanelAndPickerQueriesBindTheirValues) {
     EXPECT_EQ(LeavePanelQuery(codes({{CodeList::Department, 2}}), EmploymentState::Left, params),
               "select PS, PKNO, AD, SOYAD, IGTARIH from kimlik WHERE  BOLUM=? AND  NOT ICTARIH "
               "IS NULL Order by PKNO");
-    EXPECT_EQ(params, db::Params({2}));
+    EXPECT_EQ(params, db::Params{2});
     EXPECT_EQ(EarningPanelQuery({}, QDate(2024, 1, 31), params),
               "select PS, PKNO, AD, SOYAD, IGTARIH from kimlik Where IGTARIH<=? Order by PS");
     EXPECT_EQ(params, db::Params({QDate(2024, 1, 31)}));
