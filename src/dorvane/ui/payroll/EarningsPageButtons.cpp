@@ -25,7 +25,8 @@ EarningsPageButtons::EarningsPageButtons(Session& session, QTableView* grid,
     for (const auto& [caption, action] : buttons) {
         auto* b = new QPushButton(caption, this);
         row->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, action] { (this->*action)(); });
+        // Copy-initialised: clang before 16 cannot capture a structured binding by name.
+        connect(b, &QPushButton::clicked, this, [this, action = action] { (this->*action)(); });
         if (action != &EarningsPageButtons::addRow)
             rowButtons << b;
     }

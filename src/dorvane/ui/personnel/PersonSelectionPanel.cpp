@@ -45,8 +45,9 @@ PersonSelectionPanel::PersonSelectionPanel(TDmod& dm, Restriction restriction, Q
         auto* b = new QPushButton(caption, this);
         moveButtons << b;
         moves->addWidget(b);
+        // Copy-initialised: clang before 16 cannot capture a structured binding by name.
         if (action)
-            connect(b, &QPushButton::clicked, this, [this, action] { (this->*action)(); });
+            connect(b, &QPushButton::clicked, this, [this, action = action] { (this->*action)(); });
         else
             connect(b, &QPushButton::clicked, this, [this] {
                 chosen.clear();

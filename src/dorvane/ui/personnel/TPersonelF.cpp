@@ -358,9 +358,10 @@ void TPersonelF::buildMenus() {
         {"Kişisel Giriş Çıkış Raporu", PersonReport::EntryExit},
         {"Kişisel İzin Kartı", PersonReport::LeaveCard},
         {"Kişisel Ek Kazanç ve Kesinti Kartı", PersonReport::EarningsCard}};
+    // Copy-initialised: clang before 16 cannot capture a structured binding by name.
     for (const auto& [item, report] : personReports)
         connect(reportMenu->addAction(item), &QAction::triggered, this,
-                [this, report] { showPersonReport(report); });
+                [this, report = report] { showPersonReport(report); });
     QMenu* actions = bar->addMenu("İşlemler");
     QAction* filterAction = actions->addAction("Personel Listesi Filitreleme");
     filterAction->setShortcut(Qt::Key_F3);

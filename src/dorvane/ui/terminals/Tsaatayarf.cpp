@@ -125,7 +125,8 @@ QWidget* Tsaatayarf::buildPaths() {
         edit->setMaxLength(75);
         auto* browse = new QPushButton("...", box);
         browse->setAutoDefault(false);
-        connect(browse, &QPushButton::clicked, this, [this, edit, filter] {
+        // Copy-initialised: clang before 16 cannot capture a structured binding by name.
+        connect(browse, &QPushButton::clicked, this, [this, edit = edit, filter = filter] {
             const QString file =
                 QFileDialog::getOpenFileName(this, QString(), edit->text(), filter);
             if (!file.isEmpty())
