@@ -162,6 +162,8 @@ void band2Minimum40(DayFixture& s) {
 }
 
 const std::vector<DayCase>& dayCases() {
+    // The table keeps one case to a few lines, its columns aligned.
+    // clang-format off
     static const std::vector<DayCase> cases = {
         {"both times inside the tolerances",
          {pair(0, "08:05", 0, "17:10")},
@@ -442,6 +444,7 @@ const std::vector<DayCase>& dayCases() {
          [](DayFixture& s) { s.ctx.ruleSets[1] = nextDayRuleSet(); },
          {"Devamsız", "", "", {0, 0, 0, 0}, {0, -1, 0, 0}, 0, 0, 0, 0, 480, 480, 0, 0, false}},
     };
+    // clang-format on
     return cases;
 }
 
