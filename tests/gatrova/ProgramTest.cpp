@@ -51,6 +51,21 @@ Outcome finish(QProcess& p) {
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+// Lines of both persons on every day of February 2024, one every `step` minutes from 08:00 for
+// `minutes` minutes.
+QStringList februaryLines(int minutes, int step) {
+    QStringList lines;
+    for (int day = 1; day <= 28; ++day)
+        for (int card = 1; card <= 2; ++card)
+            for (int minute = 0; minute < minutes; minute += step)
+                lines << Line(QString("%1").arg(card, 5, 10, QChar('0')),
+                              QString("%1.02.2024").arg(day, 2, 10, QChar('0')),
+                              QString("%1:%2")
+                                  .arg(8 + minute / 60, 2, 10, QChar('0'))
+                                  .arg(minute % 60, 2, 10, QChar('0')));
+    return lines;
+}
+
 class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -166,15 +181,7 @@ TEST_F(ProgramTest, ScheduledRunsFromImportToReport) {
 
 // The main program's command line and Gatrova work on the same database at the same time.
 TEST_F(ProgramTest, RunsBesideTheMainProgram) {
-    QStringList lines;
-    for (int day = 1; day <= 28; ++day)
-        for (int card = 1; card <= 2; ++card)
-            for (int minute = 0; minute < 120; minute += 3)
-                lines << Line(QString("%1").arg(card, 5, 10, QChar('0')),
-                              QString("%1.02.2024").arg(day, 2, 10, QChar('0')),
-                              QString("%1:%2")
-                                  .arg(8 + minute / 60, 2, 10, QChar('0'))
-                                  .arg(minute % 60, 2, 10, QChar('0')));
+    const QStringList lines = februaryLines(120, 3);
     f.writeFile(lines);
     QProcess gatrovaRun, mainRun;
     start(gatrovaRun, GATROVA_EXE, {"--home", f.folder(), "--import", "--terminal", "TEST"},
@@ -196,15 +203,7 @@ TEST_F(ProgramTest, RunsBesideTheMainProgram) {
 // One import of a transfer file at a time: a second one, in another process, is refused while
 // the first runs and stores nothing; two started together store every period once.
 TEST_F(ProgramTest, ASecondImportOfTheFileIsRefusedWhileOneRuns) {
-    QStringList lines;
-    for (int day = 1; day <= 28; ++day)
-        for (int card = 1; card <= 2; ++card)
-            for (int minute = 0; minute < 240; minute += 2)
-                lines << Line(QString("%1").arg(card, 5, 10, QChar('0')),
-                              QString("%1.02.2024").arg(day, 2, 10, QChar('0')),
-                              QString("%1:%2")
-                                  .arg(8 + minute / 60, 2, 10, QChar('0'))
-                                  .arg(minute % 60, 2, 10, QChar('0')));
+    const QStringList lines = februaryLines(240, 2);
     f.writeFile(lines);
     const qint64 fileSize = QFileInfo(layout.transferFile).size();
     {
